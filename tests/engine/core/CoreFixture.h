@@ -1,0 +1,18 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+// Every core test starts from an empty world and a zeroed clock.
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Application::ResetForTests();
+    Engine::Log::Clear();
+    Engine::Log::echoWarnings = false;
+  }
+  void TearDown() override { Engine::Application::ResetForTests(); }
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::Application::RunFrame(1.0f / 60.0f);
+  }
+};
