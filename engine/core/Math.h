@@ -261,6 +261,15 @@ struct Rect {
   }
 };
 
+// A ray in world space, as the camera's screen ray.
+struct Ray {
+  Vector3 origin;
+  Vector3 direction;  // normalised
+  Ray() = default;
+  Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 // Axis-aligned bounds by centre and extents, as colliders and renderers report them.
 struct Bounds {
   Vector3 center, extents;

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "CoreFixture.h"
+#include "support/EngineTest.h"
 
 using namespace Engine;
 

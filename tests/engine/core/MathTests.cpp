@@ -1,6 +1,6 @@
 #include <set>
 
-#include "CoreFixture.h"
+#include "support/EngineTest.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "CoreFixture.h"
+#include "support/EngineTest.h"
 
 using namespace Engine;
 

@@ -3,8 +3,9 @@
 
 #include "engine/core/Engine.h"
 
-// Every core test starts from an empty world and a zeroed clock.
-class CoreTest : public ::testing::Test {
+// Every engine test starts from an empty world, a zeroed clock and an empty log.
+// Derive from it (or alias it) and step frames with Frames(n).
+class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Application::ResetForTests();
@@ -16,3 +17,5 @@ class CoreTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) Engine::Application::RunFrame(1.0f / 60.0f);
   }
 };
+
+using CoreTest = EngineTest;
