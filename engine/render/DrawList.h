@@ -1,0 +1,42 @@
+#pragma once
+// The contract between the user-interface toolkit and the renderer: each frame the
+// UI fills a list of screen-space commands and the renderer draws them in order, on
+// top of the world. Keeps the UI free of any SDL knowledge.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+enum class UiDrawKind { Image, Text };
+enum class UiFillMethod { None, Horizontal, Vertical, Radial360 };
+enum class UiTextAlign { Left, Center, Right };
+
+struct UiDrawCommand {
+  UiDrawKind kind = UiDrawKind::Image;
+  // Screen pixels, origin top-left, y down (SDL's convention).
+  Rect rect;
+  float rotationDegrees = 0;
+  Color color = Color::white();
+  // Image: an asset path under assets/ ("ui/button.svg"); empty draws a flat rect.
+  std::string sprite;
+  UiFillMethod fill = UiFillMethod::None;
+  float fillAmount = 1;  // 0..1 for filled images (bars)
+  bool fillFromEnd = false;
+  // Text.
+  std::string text;
+  float fontSize = 24;  // pixels
+  UiTextAlign align = UiTextAlign::Center;
+  bool bold = false;
+  // Clipping (scroll views): when set, only the part inside clip is drawn.
+  bool clipped = false;
+  Rect clip;
+};
+
+struct UiDrawList {
+  std::vector<UiDrawCommand> commands;
+  void Clear() { commands.clear(); }
+};
+
+}  // namespace Engine
