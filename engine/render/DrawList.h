@@ -37,6 +37,12 @@ struct UiDrawCommand {
 struct UiDrawList {
   std::vector<UiDrawCommand> commands;
   void Clear() { commands.clear(); }
+  // This frame's list: the UI rebuilds it in the Render phase before the renderer
+  // (the UI's hook runs at order -100, the renderer's UI pass at order 100).
+  static UiDrawList& Frame() {
+    static UiDrawList list;
+    return list;
+  }
 };
 
 }  // namespace Engine
