@@ -58,7 +58,7 @@ SOUNDS = []
 SOUNDS += lines("idle", [
     ("hello", "Hello?", "talk", {}),
     ("hey_there", "Hey there!", "talk", {}),
-    ("hmm", "Hmmmm...", "talk", dict(rate=140)),
+    ("hmm", "Hmm. [[h'@m::]]...", "talk", dict(rate=140)),
     ("whats_that", "What's that?", "talk", {}),
     ("la_la_la", "La la la, la la!", "talk", dict(bend=[(0.1, 200, 0.2), (0.1, -200, 0.2),
                                                        (0.1, 300, 0.2)])),
@@ -77,7 +77,7 @@ SOUNDS += lines("wail", [
     ("waaah", slow("Waaah!", 35), "whimper", dict(ssml=True, bend=WAIL_DOWN, amp=140)),
     ("boo_hoo", "Boo hoo hoo.", "whimper", {}),
     ("why_me", "Why me?", "whimper", {}),
-    ("ow_ow_ow", "Ow, ow, ow.", "whimper", {}),
+    ("ow_ow_ow", "[['aU]], [['aU]], [['aU]].", "whimper", {}),
     ("it_hurts", "It hurts!", "whimper", dict(amp=130)),
     ("oh_no", "Oh no, no, no.", "whimper", {}),
     ("mommy", "Mommy!", "whimper", dict(amp=140, bend=[(0.1, 150, 0.2), (0.05, -300, 0.3)])),
@@ -99,7 +99,7 @@ SOUNDS += lines("yelling", [
 
 SOUNDS += lines("hurt_gun", [
     ("ouch", "Ouch!", "pain", {}),
-    ("ow", "Ow!", "pain", {}),
+    ("ow", "[['aU]]!", "pain", {}),
     ("oof", "Oof!", "pain", dict(shift=450)),
     ("ugh", "Ugh!", "pain", {}),
     ("argh", "Argh!", "pain", dict(drive=0.8)),
@@ -109,14 +109,14 @@ SOUNDS += lines("hurt_gun", [
 SOUNDS += lines("hurt_toy", [
     ("hey", "Hey!", "pain", dict(drive=0.0)),
     ("quit_it", "Quit it!", "pain", dict(drive=0.0)),
-    ("ow_hey", "Ow, hey!", "pain", dict(drive=0.0)),
+    ("ow_hey", "[['aU]], hey!", "pain", dict(drive=0.0)),
     ("not_fair", "Not fair!", "pain", dict(drive=0.0, rate=200)),
-    ("boink", "Boink! Ow.", "giggle", {}),
+    ("boink", "Boink! [['aU]].", "giggle", {}),
     ("silly", "Oof, silly!", "giggle", dict(rate=190)),
 ])
 
 SOUNDS += lines("hurt_explosion", [
-    ("whoa", "Whoaaa!", "scream", dict(bend=[(0.0, 400, 0.2), (0.0, -600, 0.3)])),
+    ("whoa", "Whoa!", "scream", dict(bend=[(0.0, 400, 0.2), (0.0, -600, 0.3)])),
     ("yikes", "Yikes!", "yell", {}),
     ("waaah", slow("Waaah!", 35), "scream", dict(ssml=True, bend=SCREAM_UP)),
     ("my_ears", "My ears!", "yell", {}),
@@ -126,12 +126,12 @@ SOUNDS += lines("hurt_explosion", [
 
 SOUNDS += lines("hurt_melee", [
     ("ouch", "Ouch!", "pain", dict(shift=600)),
-    ("ow_ow", "Ow ow!", "pain", {}),
-    ("yeow", "Yeeow!", "pain", dict(bend=[(0.0, 400, 0.2), (0.0, -300, 0.2)])),
+    ("ow_ow", "[['aU 'aU]]!", "pain", {}),
+    ("yeow", "[[j'i:;aU]]!", "pain", dict(bend=[(0.0, 400, 0.2), (0.0, -300, 0.2)])),
     ("ouchie", "Ouchie!", "pain", {}),
     ("eek", "Eek!", "pain", dict(shift=700)),
     ("that_hurt", "That hurt!", "pain", {}),
-    ("it_stings", "Ow, it stings!", "pain", {}),
+    ("it_stings", "[['aU]], it stings!", "pain", {}),
 ])
 
 # other people
@@ -140,7 +140,7 @@ SOUNDS += lines("santa", [
     ("laugh_02", "Ho ho ho! Merry Christmas!", "santa", {}),
 ])
 SOUNDS += lines("commentator", [
-    ("goal", slow("Goooal!", 40), "commentator", dict(ssml=True, bend=[(0.1, 300, 0.4)])),
+    ("goal", slow("Goal!", 35), "commentator", dict(ssml=True, bend=[(0.1, 300, 0.4)])),
     ("what_a_shot", "What a shot!", "commentator", {}),
     ("unbelievable", "Unbelievable!", "commentator", {}),
     ("what_a_save", "What a save!", "commentator", {}),
@@ -272,11 +272,20 @@ SOUNDS += [
     ])),
     ("ui/room_change", "whoosh", dict(gain_db=-4, dur=0.35, f0=500, f1=2500)),
     ("ui/skin_change", "poof", dict(gain_db=-4, dur=0.4, sparkle_amt=0.4)),
-    ("ui/recycle", "layers", dict(gain_db=-3, parts=[
+]
+
+# --- item framework: the recycle bin and placed items ----------------------------------
+
+SOUNDS += [
+    ("item/recycle", "layers", dict(gain_db=-3, parts=[
         ("whoosh", 0.0, 0.8, dict(dur=0.5, f0=1500, f1=400, peak_at=0.3)),
         ("knock", 0.45, 0.7, dict(pitch=1.2, dur=0.1)),
     ])),
 ]
+SOUNDS += takes("item/place", 2, "layers", dict(gain_db=-3, parts=[
+    ("pop", 0.0, 0.6, dict(pitch=0.7, dur=0.1)),
+    ("thud", 0.0, 1.0, dict(weight=0.7, soft=0.6, dur=0.2)),
+]))
 
 # --- guns ------------------------------------------------------------------------
 
@@ -548,6 +557,11 @@ SOUNDS += [
         ("pop", 0.0, 0.5, dict(pitch=0.8)),
     ])),
     ("hazard/puffer_expand", "inflate", dict(dur=0.7, f0=250, f1=700)),
+    ("hazard/puffer_burst", "layers", dict(parts=[
+        ("pop", 0.0, 1.0, dict(pitch=0.6, dur=0.15)),
+        ("splat", 0.0, 0.9, dict(size=1.2)),
+        ("explosion", 0.0, 0.7, dict(size=0.4, debris=0.0)),
+    ])),
     ("hazard/candy_throw", "whoosh", dict(dur=0.25, f0=700, f1=2500, gain_db=-3)),
     ("hazard/candy_bounce", "knock", dict(pitch=2.0, dur=0.08, gain_db=-3)),
     ("hazard/trap_snap", "layers", dict(parts=[
@@ -729,6 +743,11 @@ SOUNDS += [
     ])),
     ("toy/gift_throw", "whoosh", dict(dur=0.3, f0=500, f1=1600, gain_db=-3)),
 ]
+SOUNDS += takes("toy/bauble_burst", 2, "layers", dict(parts=[
+    ("pop", 0.0, 0.8, dict(pitch=1.4)),
+    ("glass", 0.0, 0.9, dict(dur=0.6, shards=14, pitch=1.2)),
+    ("sparkle", 0.02, 0.4, dict(dur=0.5, count=8)),
+]))
 SOUNDS += takes("toy/gift_drop", 2, "layers", dict(parts=[
     ("knock", 0.0, 1.0, dict(pitch=0.7, dur=0.15, wood=1.5)),
     ("rustle", 0.0, 0.3, dict(dur=0.15, density=500, bright=0.6)),

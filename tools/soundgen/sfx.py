@@ -220,16 +220,17 @@ def explosion(rng, size=1.0, dur=None, debris=0.5, bright=1.0):
     mix_into(out, mul(onset, decay_env(0.04, 0.01)), 0.0, 1.0)
     body = brown_noise(dur, rng)
     body = add(mul(body, 0.7), mul(noise(dur, rng), 0.3))
-    body = lowpass(body, [(0.0, 5000 * bright), (0.15 * size, 1200), (dur, 150)])
-    mix_into(out, mul(body, decay_env(dur, 0.25 * size, attack=0.005)), 0.0, 2.2)
+    body = lowpass(body, [(0.0, 5000 * bright), (0.15 * size, 2000), (dur, 250)])
+    mix_into(out, mul(body, decay_env(dur, 0.35 * size, attack=0.005)), 0.0, 2.8)
+    # the sub thump is felt on headphones; phones get the body above
     sub = osc([(0.0, 90), (0.5 * size, 32)], 0.7 * size + 0.2)
-    mix_into(out, mul(sub, decay_env(len(sub) / RATE, 0.22 * size)), 0.0, 1.2)
+    mix_into(out, mul(sub, decay_env(len(sub) / RATE, 0.22 * size)), 0.0, 0.8)
     if debris:
-        c = crackle(dur * 0.8, rng, density=70, grain=0.004)
-        c = lowpass(c, 3500)
+        c = crackle(dur * 0.8, rng, density=25, grain=0.006)
+        c = lowpass(c, 1800)
         c = mul(c, curve([(0.0, 0.0), (0.1, 1.0), (dur * 0.8, 0.0)], dur * 0.8))
-        mix_into(out, c, 0.1, debris)
-    return drive(out, 2.5)
+        mix_into(out, c, 0.1, debris * 0.5)
+    return lowpass(drive(out, 2.5), 9000)
 
 
 def thunder(rng, dur=1.6):
@@ -241,7 +242,7 @@ def thunder(rng, dur=1.6):
     return out
 
 
-def zap(rng, dur=0.4, f0=80, crackle_amt=0.6, bright=1.0):
+def zap(rng, dur=0.4, f0=80, crackle_amt=0.6, bright=1.0, sparks=70.0):
     """Electric buzz: a harsh mains-like tone that flickers, with sparks."""
     f = [(0.0, f0)]
     t = 0.0
@@ -257,9 +258,11 @@ def zap(rng, dur=0.4, f0=80, crackle_amt=0.6, bright=1.0):
         flick.append(g)
     tone = mul(tone, lowpass1(flick, 200))
     tone = highpass(tone, 150)
-    tone = lowpass(tone, 6000 * bright)
-    sp = highpass(crackle(dur, rng, density=250, grain=0.0015), 2000)
-    out = add(mul(drive(tone, 3.0), 0.6), mul(sp, crackle_amt))
+    tone = drive(tone, 3.0)
+    # phone speakers barely reproduce the hum itself: lean on the mid buzz
+    tone = add(highpass(lowpass(tone, 3500 * bright), 250), mul(bandpass(tone, 1600 * bright, 1.2), 0.8))
+    sp = highpass(crackle(dur, rng, density=sparks, grain=0.0015), 2000)
+    out = add(mul(tone, 0.8), mul(sp, crackle_amt * 0.6))
     return mul(out, curve([(0, 0), (0.01, 1), (dur - 0.04, 1), (dur, 0)], dur))
 
 
@@ -770,7 +773,7 @@ def bees(rng, dur=1.5, count=5, f0=220.0, loop=False):
         while t < tot:
             t += 0.1 + 0.3 * rng.random()
             pts.append((t, base * (0.9 + 0.2 * rng.random())))
-        b = osc(pts, tot, "saw", rng=rng, jitter=0.01)
+        b = osc(pts, tot, "saw", rng=rng, jitter=0.003)
         near = normalize(lowpass1(noise(tot, rng), 2.0), 1.0)
         b = mul(b, [0.55 + 0.45 * v for v in near])
         mix_into(out, b, 0.0, 0.3)
