@@ -70,7 +70,10 @@ void GameObject::SetActive(bool value) {
 // Flags for the whole subtree flip first, then callbacks run, so a behaviour's
 // OnEnable already sees its children active.
 void GameObject::RefreshActiveInHierarchy() {
-  std::vector<GameObject*> changed;
+  // One buffer shared by every call and used as a stack (a callback may toggle other
+  // objects), so that pooled objects switch on and off without allocating.
+  static std::vector<GameObject*> changed;
+  const size_t base = changed.size();
   auto walk = [&](auto&& self, GameObject* g) -> void {
     Transform* p = g->_transform->Parent();
     bool now = g->_activeSelf && (!p || p->gameObject()->_activeInHierarchy);
@@ -81,10 +84,13 @@ void GameObject::RefreshActiveInHierarchy() {
   };
   walk(walk, this);
   auto& rt = Runtime::Get();
-  for (GameObject* g : changed) {
+  const size_t end = changed.size();
+  for (size_t k = base; k < end; ++k) {
+    GameObject* g = changed[k];
     Ref<GameObject> keep(g);
     for (size_t i = 0; i < g->_components.size() && keep; ++i) rt.Refresh(g->_components[i].get());
   }
+  changed.resize(base);
 }
 
 // ---- Transform ---------------------------------------------------------------
