@@ -31,7 +31,10 @@ struct UiFrame {
   Vector2 ToLocalVector(Vector2 v) const;
   // Axis-aligned screen bounds of the (possibly rotated) rect.
   Rect ScreenBounds() const;
-  bool Contains(Vector2 screenPoint) const { return rect.Contains(ToLocal(screenPoint)); }
+  // A rect scaled to nothing (a pop-in tween's first frame) covers nothing.
+  bool Contains(Vector2 screenPoint) const {
+    return scale.x != 0 && scale.y != 0 && rect.Contains(ToLocal(screenPoint));
+  }
   // The frame of the whole screen at one pixel per unit.
   static UiFrame Screen();
 };

@@ -71,6 +71,12 @@ void Toggle::OnEnable() {
   UpdateGraphic();
 }
 
+// The graphic is usually assigned after AddComponent, so it is first synced here.
+void Toggle::Start() {
+  Selectable::Start();
+  UpdateGraphic();
+}
+
 void Toggle::UpdateGraphic() {
   if (Graphic* g = graphic.Get()) g->SetEnabled(_isOn);
 }

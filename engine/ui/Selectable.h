@@ -75,6 +75,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
  protected:
   void OnEnable() override;
+  void Start() override;
   void OnDestroy() override { SetGroup(nullptr); }
 
  private:
