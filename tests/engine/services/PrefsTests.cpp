@@ -1,0 +1,209 @@
+#include "engine/services/Prefs.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/EngineTest.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrefsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    std::string tmpl = (fs::temp_directory_path() / "thumperoo-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    Prefs::SetDirectory(dir);
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir + "/" + name, std::ios::binary) << text;
+  }
+  std::string dir;
+};
+
+TEST_F(PrefsTest, ValuesSurviveARestartAndTheWriteLeavesNoTemporaryFile) {
+  const std::string oddKey = std::string("key \"with\" \\ and\nnew line ") + '\0' + " ünï";
+  const std::string oddValue = "{\"GameData\":[1,2]}\t\r\n 🎈 " + std::string(1, '\0');
+  Prefs::SetString("GameData", R"({"currentRoom":"","stuffs":[]})");
+  Prefs::SetString(oddKey, oddValue);
+  Prefs::SetString("", "empty key");
+  Prefs::SetInt("SoccerGameScore", 42);
+  Prefs::SetInt("low", -2147483647 - 1);
+  Prefs::SetFloat("volume", 0.1f);
+  Prefs::SetFloat("whole", 2.0f);
+  ASSERT_TRUE(Prefs::Save());
+  EXPECT_EQ(Files(), std::vector<std::string>{"prefs.json"});
+
+  Prefs::Shutdown();  // as if the game quit and started again
+  EXPECT_EQ(Prefs::GetString("GameData"), R"({"currentRoom":"","stuffs":[]})");
+  EXPECT_EQ(Prefs::GetString(oddKey), oddValue);
+  EXPECT_EQ(Prefs::GetString(""), "empty key");
+  EXPECT_EQ(Prefs::GetInt("SoccerGameScore"), 42);
+  EXPECT_EQ(Prefs::GetInt("low"), -2147483647 - 1);
+  EXPECT_EQ(Prefs::GetFloat("volume"), 0.1f);
+  EXPECT_EQ(Prefs::GetFloat("whole"), 2.0f) << "a whole float stays a float";
+  // Another type than stored, or a missing key: the default.
+  EXPECT_EQ(Prefs::GetInt("whole", -1), -1);
+  EXPECT_EQ(Prefs::GetString("SoccerGameScore", "none"), "none");
+  EXPECT_EQ(Prefs::GetInt("missing"), 0);
+  EXPECT_FALSE(Prefs::HasKey("missing"));
+  EXPECT_FALSE(Log::Contains(LogLevel::Warning, "Prefs"));
+}
+
+TEST_F(PrefsTest, ChangesReachTheFileAtTheEndOfTheFrame) {
+  Prefs::SetInt("SoccerGameScore", 1);
+  EXPECT_FALSE(fs::exists(dir + "/prefs.json")) << "nothing is written mid-frame";
+  Frames(1);
+  EXPECT_NE(Read("prefs.json").find("\"SoccerGameScore\":1"), std::string::npos);
+  Prefs::SetInt("SoccerGameScore", 2);
+  Prefs::DeleteKey("nothing there");
+  Prefs::Shutdown();  // pending changes are not lost on the way out
+  EXPECT_EQ(Prefs::GetInt("SoccerGameScore"), 2);
+  Prefs::DeleteKey("SoccerGameScore");
+  Frames(1);
+  Prefs::Shutdown();
+  EXPECT_FALSE(Prefs::HasKey("SoccerGameScore"));
+  Prefs::SetString("a", "1");
+  Prefs::SetString("b", "2");
+  Prefs::DeleteAll();
+  Frames(1);
+  Prefs::Shutdown();
+  EXPECT_FALSE(Prefs::HasKey("a"));
+  EXPECT_EQ(Files(), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PrefsTest, UnreadableFileIsKeptAsideUnderADatedNameAndTheStoreStartsEmpty) {
+  struct Case {
+    const char* what;
+    std::string text;  // empty with asDirectory
+    bool asDirectory = false;
+  };
+  const Case cases[] = {
+      {"cut short", R"({"GameData":"{\"a\")"},
+      {"not an object", "[1,2,3]"},
+      {"empty", ""},
+      {"not text", std::string("\xff\xfe\x00\x01", 4)},
+      {"a directory", "", true},
+  };
+  const std::regex aside(R"(prefs\.json\.corrupt-\d{8}-\d{6})");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::Shutdown();
+    for (auto& f : Files()) fs::remove_all(dir + "/" + f);
+    Log::Clear();
+    if (c.asDirectory)
+      fs::create_directory(dir + "/prefs.json");
+    else
+      Write("prefs.json", c.text);
+
+    EXPECT_FALSE(Prefs::HasKey("GameData"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "could not be read"));
+    auto files = Files();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0], aside)) << files[0];
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, files[0]));
+    if (!c.asDirectory) {
+      EXPECT_EQ(Read(files[0]), c.text) << "kept as it was";
+    }
+
+    Prefs::SetInt("fresh", 1);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Shutdown();
+    EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+    EXPECT_EQ(Files().size(), 2u);
+  }
+}
+
+TEST_F(PrefsTest, EntriesOfUnknownKindsAreDroppedAndTheRestKept) {
+  Write("prefs.json", R"({"n":5,"list":[1],"s":"x","big":9999999999,"f":1.5,"flag":true})");
+  EXPECT_EQ(Prefs::GetInt("n"), 5);
+  EXPECT_EQ(Prefs::GetString("s"), "x");
+  EXPECT_EQ(Prefs::GetFloat("f"), 1.5f);
+  EXPECT_FALSE(Prefs::HasKey("list"));
+  EXPECT_FALSE(Prefs::HasKey("big"));
+  EXPECT_FALSE(Prefs::HasKey("flag"));
+  EXPECT_EQ(Log::Count("Prefs: dropped"), 3);
+  EXPECT_FALSE(Log::Contains(LogLevel::Error, "Prefs"));
+  Prefs::SetFloat("f", std::nanf(""));
+  EXPECT_EQ(Prefs::GetFloat("f"), 1.5f);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "not a finite number"));
+}
+
+TEST_F(PrefsTest, FailedWriteIsReportedAndRetriedOnTheNextChange) {
+  Write("blocker", "a file where the directory should be");
+  Prefs::SetDirectory(dir + "/blocker/sub");
+  Prefs::SetInt("x", 1);
+  EXPECT_FALSE(Prefs::Save());
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "could not write"));
+  Log::Clear();
+  Frames(3);
+  EXPECT_FALSE(Log::Contains(LogLevel::Error, "could not write")) << "not retried every frame";
+  Prefs::SetInt("x", 2);
+  Frames(1);
+  EXPECT_EQ(Log::Count("could not write"), 1);
+  fs::remove(dir + "/blocker");
+  EXPECT_TRUE(Prefs::Save());
+  Prefs::Shutdown();
+  EXPECT_EQ(Prefs::GetInt("x"), 2);
+}
+
+TEST_F(PrefsTest, WhereTheFileLives) {
+  EXPECT_EQ(Prefs::FilePath(), dir + "/prefs.json");
+  Prefs::SetInt("old", 1);
+  Prefs::SetDirectory("");  // pending changes go to the old place first
+  EXPECT_NE(Read("prefs.json").find("\"old\":1"), std::string::npos);
+
+  Application::options.dataDir = dir + "/from-flag";
+  EXPECT_EQ(Prefs::Directory(), dir + "/from-flag");
+  Application::options.dataDir.clear();
+  // In a test run without a directory, the store keeps its file in memory.
+  EXPECT_EQ(Prefs::Directory(), "");
+  Prefs::SetInt("mem", 3);
+  Prefs::Shutdown();
+  EXPECT_EQ(Prefs::GetInt("mem"), 3);
+  EXPECT_FALSE(fs::exists(dir + "/from-flag"));
+
+  struct SavedEnv {
+    const char* name;
+    bool had;
+    std::string value;
+    explicit SavedEnv(const char* n) : name(n), had(std::getenv(n) != nullptr), value(had ? std::getenv(n) : "") {}
+    ~SavedEnv() { had ? setenv(name, value.c_str(), 1) : unsetenv(name); }
+  } xdg("XDG_DATA_HOME"), home("HOME");
+  setenv("XDG_DATA_HOME", "/data/home", 1);
+  EXPECT_EQ(Prefs::DefaultDirectory(), "/data/home/thumperoo");
+  setenv("XDG_DATA_HOME", "relative/path", 1);  // must be absolute to count
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(Prefs::DefaultDirectory(), "/home/player/.local/share/thumperoo");
+}
+
+}  // namespace
