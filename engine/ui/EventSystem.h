@@ -127,7 +127,8 @@ class EventSystem {
   // the world hit if any.
   static void RaycastAll(Vector2 screenPoint, std::vector<UiRaycastHit>& out);
 
-  // The pointer's state, or nullptr when it is not known this frame.
+  // The pointer's state, or nullptr when it is not known this frame; valid until the
+  // next Process.
   static const PointerEventData* GetPointer(int pointerId);
   static float DragThresholdPixels();
 
