@@ -1,0 +1,1124 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+namespace Detail {
+namespace {
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+// Frame times add up in floats; a tween that is this close to its end has reached it,
+// so a 1 s tween ends on the 60th frame of 1/60 s and not the 61st.
+constexpr float kEps = 1e-5f;
+constexpr float kNever = -std::numeric_limits<float>::infinity();
+
+enum class Kind : uint8_t { Move, MoveLocal, RotateZ, RotateLocalZ, Scale, Punch, Shake, Value, Alpha, Call, Sequence };
+
+enum Flag : uint16_t {
+  kStarted = 1 << 0,
+  kPaused = 1 << 1,
+  kUnscaled = 1 << 2,
+  kRelative = 1 << 3,
+  kSnap = 1 << 4,
+  kFadeOut = 1 << 5,
+  kHasUpdate = 1 << 6,
+  kCheckTarget = 1 << 7,  // target is set and is not the transform written (that one is checked anyway)
+  kFinishing = 1 << 8,
+};
+
+enum Event { kOnStart, kOnUpdate, kOnComplete, kOnKill };
+
+// What the per-frame pass reads. Kind-specific values share a, b and c:
+//   moves, scale: a start, b end          rotations: c start quaternion, b.x turn in degrees
+//   punch: a start, b punch, c vibrato, elasticity
+//   shake: a start, b strength, c vibrato, randomness
+//   values: start in a.xyz + c[0], end in b.xyz + c[1]   (alpha: c[0] -> c[1])
+struct Hot {
+  uint32_t generation = 1;
+  uint32_t parent = kNone;  // the sequence that runs this tween
+  uint32_t serial = 0;      // creation order
+  uint32_t seed = 0;
+  uint16_t flags = 0;
+  bool live = false;
+  Kind kind = Kind::Call;
+  Ease ease = Ease::Linear;
+  LoopMode loopMode = LoopMode::Restart;
+  uint8_t axes = 7;  // bit per axis a move writes
+  int32_t loops = 1;  // -1: forever
+  ObjectId object;    // the transform written, if any
+  ObjectId target;    // who the tween belongs to
+  float delay = 0;
+  float duration = 0;
+  double elapsed = 0;  // double: endless loops run for hours without drifting
+  Vector3 a, b;
+  float c[4] = {0, 0, 0, 0};
+};
+
+struct Accessor {
+  virtual ~Accessor() = default;
+  virtual void Capture(uint32_t i) = 0;
+  virtual void Write(uint32_t i, float e) = 0;
+};
+
+struct SeqItem {
+  float start = 0;
+  float length = 0;
+  uint32_t child = kNone;
+  uint32_t childGeneration = 0;
+  uint32_t call = kNone;  // index into SeqData::calls
+  float local = -1;       // the child's time as last drawn; -1: not drawn since (re)start
+  bool begun = false;
+  bool finished = false;
+};
+
+struct SeqData {
+  std::vector<SeqItem> items;  // by start time; ties keep the order they were placed in
+  std::vector<std::function<void()>> calls;
+  float lastStart = 0;
+  float pos = kNever;  // timeline position last drawn
+  int64_t loop = 0;    // the pass last drawn
+};
+
+// What only callbacks, getters and sequences need; kept apart so the pass stays small.
+struct Cold {
+  std::function<void()> on[4];
+  std::function<void()> action;
+  std::unique_ptr<Accessor> accessor;
+  std::unique_ptr<SeqData> seq;
+};
+
+struct Pool {
+  std::vector<Hot> hot;
+  std::vector<Cold> cold;
+  std::vector<uint32_t> freeSlots;
+  std::vector<uint32_t> active;    // top-level tweens in creation order (dead ones until the next flush)
+  std::vector<uint32_t> released;  // dead, waiting for the end of the pass to be reused
+  std::vector<Cold> graveyard;     // callbacks dropped by Clear while one of them may be running
+  uint32_t serial = 0;
+  int liveCount = 0;
+  int updating = 0;
+  bool activeDirty = false;
+};
+
+Pool& P() {
+  // Never destroyed: callbacks may hold things that must not be torn down at exit.
+  static Pool* p = new Pool();
+  return *p;
+}
+
+Hot& H(uint32_t i) { return P().hot[i]; }
+
+bool Same(uint32_t i, uint32_t generation) {
+  const Hot& h = P().hot[i];
+  return h.live && h.generation == generation;
+}
+
+Hot* Find(TweenKey k) {
+  Pool& p = P();
+  if (k.index >= p.hot.size()) return nullptr;
+  Hot& h = p.hot[k.index];
+  return h.live && h.generation == k.generation ? &h : nullptr;
+}
+
+TweenKey KeyOf(uint32_t i) { return {i, H(i).generation}; }
+
+Object* Resolve(ObjectId id) { return Runtime::Get().Resolve(id); }
+Transform* ResolveTransform(ObjectId id) { return static_cast<Transform*>(Runtime::Get().Resolve(id)); }
+
+uint32_t Create(Kind kind, float duration) {
+  Pool& p = P();
+  uint32_t i;
+  if (!p.freeSlots.empty()) {
+    i = p.freeSlots.back();
+    p.freeSlots.pop_back();
+  } else {
+    i = static_cast<uint32_t>(p.hot.size());
+    p.hot.emplace_back();
+    p.cold.emplace_back();
+  }
+  Hot& h = p.hot[i];
+  uint32_t generation = h.generation;
+  h = Hot{};
+  h.generation = generation;
+  h.live = true;
+  h.kind = kind;
+  h.serial = ++p.serial;
+  h.duration = duration > 0 ? duration : 0;  // also turns NaN into 0
+  h.ease = (kind == Kind::Punch || kind == Kind::Shake) ? Ease::Linear : Tweens::defaultEase;
+  p.active.push_back(i);
+  ++p.liveCount;
+  return i;
+}
+
+// Runs a stored callback. It is moved out while it runs, so whatever it does to the
+// pool (grow it, kill this tween, kill everything) cannot free it from under itself.
+void Fire(uint32_t i, int which) {
+  std::function<void()> fn;
+  fn.swap(P().cold[i].on[which]);
+  if (!fn) return;
+  uint32_t generation = H(i).generation;
+  Runtime::SafeInvoke(nullptr, "tween callback", fn);
+  if (Same(i, generation) && !P().cold[i].on[which]) P().cold[i].on[which].swap(fn);
+}
+
+void Die(uint32_t i) {
+  Pool& p = P();
+  Hot& h = p.hot[i];
+  if (!h.live) return;
+  h.live = false;
+  if (++h.generation == 0) h.generation = 1;
+  --p.liveCount;
+  p.released.push_back(i);
+  p.activeDirty = true;
+  if (h.kind == Kind::Sequence) {
+    if (SeqData* sd = p.cold[i].seq.get())
+      for (const SeqItem& it : sd->items)
+        if (it.child != kNone && Same(it.child, it.childGeneration)) Die(it.child);
+  }
+  Fire(i, kOnKill);
+}
+
+void KillDestroyed(uint32_t i) {
+  Debug::LogWarning("Tweens: the target of a tween was destroyed; the tween was killed");
+  Die(i);
+}
+
+Vector3 Round(Vector3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
+
+uint64_t Mix(uint64_t z) {
+  z += 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+float Hash01(uint32_t seed, int k) {
+  return static_cast<float>(Mix((static_cast<uint64_t>(seed) << 32) | static_cast<uint32_t>(k)) >> 40) *
+         (1.0f / 16777216.0f);
+}
+
+// Point k of the shake's path; the path starts and ends at the start position (0).
+Vector2 ShakePoint(const Hot& h, int k, int n) {
+  if (k <= 0 || k >= n) return {};
+  float amplitude = (h.flags & kFadeOut) ? 1.0f - static_cast<float>(k) / static_cast<float>(n) : 1.0f;
+  // Each jolt heads back the way the last one came, strayed by up to `randomness`.
+  float degrees = Hash01(h.seed, 0) * 360.0f + 180.0f * static_cast<float>(k) +
+                  (Hash01(h.seed, k) * 2.0f - 1.0f) * h.c[1];
+  float r = degrees * Mathf::Deg2Rad;
+  return {std::cos(r) * h.b.x * amplitude, std::sin(r) * h.b.y * amplitude};
+}
+
+Vector2 ShakeOffset(const Hot& h, float u) {
+  int n = std::max(2, static_cast<int>(std::lround(h.c[0] * h.duration)));
+  float s = Mathf::Clamp01(u) * static_cast<float>(n);
+  int k = std::min(static_cast<int>(s), n - 1);
+  float f = s - static_cast<float>(k);
+  Vector2 p0 = ShakePoint(h, k, n), p1 = ShakePoint(h, k + 1, n);
+  return p0 + (p1 - p0) * f;
+}
+
+float PunchWave(const Hot& h, float u) {
+  if (u <= 0.0f || u >= 1.0f) return 0.0f;
+  float cycles = std::max(1.0f, h.c[0] * h.duration);
+  float peak = 0.25f / cycles;
+  // Full strength up to the first swing's peak, then dying away to nothing at the end.
+  float envelope = u <= peak ? 1.0f : (1.0f - u) / (1.0f - peak);
+  float w = std::sin(2.0f * Mathf::PI * cycles * u) * envelope;
+  return w < 0.0f ? w * h.c[1] : w;
+}
+
+// Reads start values. False when the tween died doing so.
+bool Capture(uint32_t i) {
+  Hot& h = H(i);
+  switch (h.kind) {
+    case Kind::Move:
+    case Kind::MoveLocal:
+    case Kind::RotateZ:
+    case Kind::RotateLocalZ:
+    case Kind::Scale:
+    case Kind::Punch:
+    case Kind::Shake: {
+      Transform* t = ResolveTransform(h.object);
+      if (!t) {
+        KillDestroyed(i);
+        return false;
+      }
+      bool relative = h.flags & kRelative;
+      switch (h.kind) {
+        case Kind::Move:
+        case Kind::MoveLocal: {
+          Vector3 s = h.kind == Kind::Move ? t->Position() : t->LocalPosition();
+          Vector3 e = relative ? s + h.b : h.b;
+          if (!(h.axes & 1)) e.x = s.x;
+          if (!(h.axes & 2)) e.y = s.y;
+          if (!(h.axes & 4)) e.z = s.z;
+          h.a = s;
+          h.b = e;
+          break;
+        }
+        case Kind::RotateZ:
+        case Kind::RotateLocalZ: {
+          Quaternion q = h.kind == Kind::RotateZ ? t->Rotation() : t->LocalRotation();
+          h.c[0] = q.x, h.c[1] = q.y, h.c[2] = q.z, h.c[3] = q.w;
+          if (!relative) h.b.x = Mathf::DeltaAngle(q.ZAngle(), h.b.x);
+          break;
+        }
+        case Kind::Scale:
+          h.a = t->LocalScale();
+          if (relative) h.b = h.a + h.b;
+          break;
+        case Kind::Punch: h.a = t->LocalScale(); break;
+        default:  // shake
+          h.a = t->LocalPosition();
+          h.seed = static_cast<uint32_t>(Random::Generator().NextU64() >> 32);
+          break;
+      }
+      return true;
+    }
+    case Kind::Value:
+    case Kind::Alpha: {
+      uint32_t generation = h.generation;
+      Accessor* acc = P().cold[i].accessor.get();
+      Runtime::SafeInvoke(nullptr, "tween getter", [&] { acc->Capture(i); });
+      return Same(i, generation);
+    }
+    case Kind::Call:
+    case Kind::Sequence: return true;
+  }
+  return true;
+}
+
+// Writes the value for eased progress e. False when the tween died.
+bool Apply(uint32_t i, float e) {
+  Hot& h = H(i);
+  if ((h.flags & kCheckTarget) && !Resolve(h.target)) {
+    KillDestroyed(i);
+    return false;
+  }
+  switch (h.kind) {
+    case Kind::Move:
+    case Kind::MoveLocal: {
+      Transform* t = ResolveTransform(h.object);
+      if (!t) break;
+      Vector3 v = h.a + (h.b - h.a) * e;
+      if (h.flags & kSnap) v = Round(v);
+      if (h.axes != 7) {
+        // One-axis moves leave the other axes to whoever else moves them.
+        Vector3 now = h.kind == Kind::Move ? t->Position() : t->LocalPosition();
+        if (!(h.axes & 1)) v.x = now.x;
+        if (!(h.axes & 2)) v.y = now.y;
+        if (!(h.axes & 4)) v.z = now.z;
+      }
+      if (h.kind == Kind::Move) t->SetPosition(v);
+      else t->SetLocalPosition(v);
+      return true;
+    }
+    case Kind::RotateZ:
+    case Kind::RotateLocalZ: {
+      Transform* t = ResolveTransform(h.object);
+      if (!t) break;
+      float half = h.b.x * e * 0.5f * Mathf::Deg2Rad;
+      Quaternion q = Quaternion(0, 0, std::sin(half), std::cos(half)) * Quaternion(h.c[0], h.c[1], h.c[2], h.c[3]);
+      if (h.kind == Kind::RotateZ) t->SetRotation(q);
+      else t->SetLocalRotation(q);
+      return true;
+    }
+    case Kind::Scale: {
+      Transform* t = ResolveTransform(h.object);
+      if (!t) break;
+      Vector3 v = h.a + (h.b - h.a) * e;
+      t->SetLocalScale((h.flags & kSnap) ? Round(v) : v);
+      return true;
+    }
+    case Kind::Punch: {
+      Transform* t = ResolveTransform(h.object);
+      if (!t) break;
+      t->SetLocalScale(h.a + h.b * PunchWave(h, e));
+      return true;
+    }
+    case Kind::Shake: {
+      Transform* t = ResolveTransform(h.object);
+      if (!t) break;
+      Vector3 v = h.a + Vector3(ShakeOffset(h, e));
+      t->SetLocalPosition((h.flags & kSnap) ? Round(v) : v);
+      return true;
+    }
+    case Kind::Value:
+    case Kind::Alpha: {
+      uint32_t generation = h.generation;
+      Accessor* acc = P().cold[i].accessor.get();
+      Runtime::SafeInvoke(nullptr, "tween setter", [&] { acc->Write(i, e); });
+      return Same(i, generation);
+    }
+    case Kind::Call:
+    case Kind::Sequence: return true;
+  }
+  KillDestroyed(i);
+  return false;
+}
+
+bool RenderAt(uint32_t i, int64_t pass, float local);
+
+// Fires OnStart after reading start values. False when the tween died.
+bool Begin(uint32_t i) {
+  Hot& h = H(i);
+  uint32_t generation = h.generation;
+  h.flags |= kStarted;
+  h.delay = 0;
+  if ((h.flags & kCheckTarget) && !Resolve(h.target)) {
+    KillDestroyed(i);
+    return false;
+  }
+  if (!Capture(i)) return false;
+  // Endless passes of no length would neither move nor end: play once.
+  if (H(i).loops < 0 && H(i).duration <= 0) H(i).loops = 1;
+  Fire(i, kOnStart);
+  return Same(i, generation);
+}
+
+void InsertItem(SeqData& sd, const SeqItem& it) {
+  auto at = std::upper_bound(sd.items.begin(), sd.items.end(), it.start,
+                             [](float s, const SeqItem& x) { return s < x.start; });
+  sd.items.insert(at, it);
+}
+
+// A placed tween's own time: its passes, then its end.
+bool RenderChildLocal(uint32_t c, float local) {
+  Hot& h = H(c);
+  h.elapsed = local;
+  int loops = std::max(1, h.loops);
+  if (h.duration <= 0 || local >= h.duration * static_cast<float>(loops) - kEps)
+    return RenderAt(c, loops - 1, h.duration);
+  auto pass = static_cast<int64_t>(local / h.duration);
+  return RenderAt(c, pass, local - static_cast<float>(pass) * h.duration);
+}
+
+// Draws one timeline item at sequence position p. False when the sequence died.
+bool StepChild(uint32_t s, SeqItem& it, float p) {
+  uint32_t c = it.child;
+  if (!Same(c, it.childGeneration)) return true;  // killed on its own: the timeline goes on without it
+  uint32_t generation = H(s).generation;
+  float local;
+  if (p + kEps >= it.start + it.length) local = it.length;
+  else if (p <= it.start) local = 0;
+  else local = p - it.start;
+  if (local == it.local) return true;
+  if (!it.begun) {
+    it.begun = true;
+    if (!Begin(c)) return Same(s, generation);
+  }
+  it.local = local;
+  if (!RenderChildLocal(c, local)) return Same(s, generation);
+  if (!Same(s, generation)) return false;
+  if (H(c).flags & kHasUpdate) {
+    Fire(c, kOnUpdate);
+    if (!Same(s, generation)) return false;
+  }
+  if (local < it.length) {
+    it.finished = false;  // played back from its end: it may complete again
+  } else if (!it.finished) {
+    it.finished = true;
+    if (Same(c, it.childGeneration)) Fire(c, kOnComplete);
+    return Same(s, generation);
+  }
+  return true;
+}
+
+void FireSeqCall(uint32_t s, uint32_t call) {
+  // Calls cannot be added once the sequence runs, so the list holds still while one runs.
+  SeqData* sd = P().cold[s].seq.get();
+  Runtime::SafeInvoke(nullptr, "sequence callback", sd->calls[call]);
+}
+
+// Moves the timeline to position p, drawing children and firing calls passed on the way.
+// False when the sequence died.
+bool SeqGoto(uint32_t s, float p) {
+  SeqData* sd = P().cold[s].seq.get();
+  uint32_t generation = H(s).generation;
+  float old = sd->pos;
+  if (p == old) return true;
+  if (p > old) {
+    for (size_t j = 0; j < sd->items.size(); ++j) {
+      SeqItem& it = sd->items[j];
+      if (it.start > p + kEps) break;
+      if (it.call == kNone) {
+        if (!StepChild(s, it, p)) return false;
+      } else if (it.start > old + kEps) {
+        sd->pos = it.start;  // a call that moves this sequence on must not meet itself again
+        FireSeqCall(s, it.call);
+        if (!Same(s, generation)) return false;
+      }
+    }
+  } else {
+    for (size_t j = sd->items.size(); j-- > 0;) {
+      SeqItem& it = sd->items[j];
+      if (it.call == kNone) {
+        if (it.begun && !StepChild(s, it, p)) return false;
+      } else if (it.start >= p - kEps && it.start < old - kEps) {
+        sd->pos = it.start;
+        FireSeqCall(s, it.call);
+        if (!Same(s, generation)) return false;
+      }
+    }
+  }
+  sd->pos = p;
+  return true;
+}
+
+bool RewindChild(uint32_t c);
+
+// Back to the start of a pass for a restart: children return to their start values,
+// newest first, and calls at 0 will fire again.
+bool SeqRewind(uint32_t s) {
+  SeqData* sd = P().cold[s].seq.get();
+  uint32_t generation = H(s).generation;
+  for (size_t j = sd->items.size(); j-- > 0;) {
+    SeqItem& it = sd->items[j];
+    if (it.call != kNone || !it.begun) continue;
+    it.finished = false;
+    bool drawn = it.local > 0;
+    it.local = -1;
+    if (drawn && Same(it.child, it.childGeneration)) {
+      RewindChild(it.child);
+      if (!Same(s, generation)) return false;
+    }
+  }
+  sd->pos = kNever;
+  return true;
+}
+
+bool RewindChild(uint32_t c) {
+  if (H(c).kind != Kind::Sequence) return RenderAt(c, 0, 0);
+  SeqData* sd = P().cold[c].seq.get();
+  sd->loop = 0;
+  return SeqRewind(c);
+}
+
+bool RenderSeq(uint32_t s, int64_t pass, float local) {
+  SeqData* sd = P().cold[s].seq.get();
+  float dur = H(s).duration;
+  bool pingPong = H(s).loopMode == LoopMode::PingPong;
+  while (sd->loop < pass) {
+    bool backward = pingPong && (sd->loop & 1);
+    if (!SeqGoto(s, backward ? 0.0f : dur)) return false;
+    ++sd->loop;
+    if (!pingPong && !SeqRewind(s)) return false;
+  }
+  while (sd->loop > pass) {  // only a looping sequence inside a sequence played backwards
+    bool backward = pingPong && (sd->loop & 1);
+    if (!SeqGoto(s, backward ? dur : 0.0f)) return false;
+    --sd->loop;
+    if (!pingPong && !SeqGoto(s, dur)) return false;
+  }
+  return SeqGoto(s, (pingPong && (pass & 1)) ? dur - local : local);
+}
+
+bool RenderAt(uint32_t i, int64_t pass, float local) {
+  Hot& h = H(i);
+  if (h.kind == Kind::Sequence) {
+    if ((h.flags & kCheckTarget) && !Resolve(h.target)) {
+      KillDestroyed(i);
+      return false;
+    }
+    return RenderSeq(i, pass, local);
+  }
+  float u = h.duration > 0 ? local / h.duration : 1.0f;
+  if (h.loopMode == LoopMode::PingPong && (pass & 1)) u = 1.0f - u;
+  return Apply(i, EaseValue(h.ease, u));
+}
+
+bool RenderElapsed(uint32_t i) {
+  Hot& h = H(i);
+  if (h.duration <= 0) return RenderAt(i, 0, 0);
+  auto pass = static_cast<int64_t>(h.elapsed / h.duration);
+  return RenderAt(i, pass, static_cast<float>(h.elapsed - static_cast<double>(pass) * h.duration));
+}
+
+// The end state: after the last pass, or after one forward pass for endless loops.
+bool RenderEnd(uint32_t i) {
+  Hot& h = H(i);
+  if (h.loops < 0 && h.kind == Kind::Sequence) return SeqGoto(i, h.duration);
+  return RenderAt(i, h.loops > 0 ? h.loops - 1 : 0, h.duration);
+}
+
+// The end of a tween that got there: the delayed call, OnComplete, then death.
+void Finish(uint32_t i) {
+  Hot& h = H(i);
+  uint32_t generation = h.generation;
+  h.flags |= kFinishing;
+  if (h.kind == Kind::Call) {
+    std::function<void()> action;
+    action.swap(P().cold[i].action);
+    if (action) Runtime::SafeInvoke(nullptr, "delayed call", action);
+    if (!Same(i, generation)) return;
+  }
+  Fire(i, kOnComplete);
+  if (Same(i, generation)) Die(i);
+}
+
+void CompleteNow(uint32_t i) {
+  Hot& h = H(i);
+  if (h.flags & kFinishing) return;
+  uint32_t generation = h.generation;
+  if (!(h.flags & kStarted) && !Begin(i)) return;
+  if (!RenderEnd(i) || !Same(i, generation)) return;
+  Finish(i);
+}
+
+void Advance(uint32_t i, float dt) {
+  Hot* h = &H(i);
+  if (h->flags & kPaused) return;
+  if (h->delay > 0) {
+    h->delay -= dt;
+    if (h->delay > kEps) return;
+    dt = std::max(0.0f, -h->delay);  // what is left of the frame runs the tween
+    h->delay = 0;
+  }
+  uint32_t generation = h->generation;
+  if (!(h->flags & kStarted)) {
+    if (!Begin(i)) return;
+    h = &H(i);
+  }
+  h->elapsed += dt;
+  bool done = h->loops >= 0 && h->elapsed >= static_cast<double>(h->duration) * h->loops - kEps;
+  if (!(done ? RenderEnd(i) : RenderElapsed(i))) return;
+  if (H(i).flags & kHasUpdate) {
+    Fire(i, kOnUpdate);
+    if (!Same(i, generation)) return;
+  }
+  if (done) Finish(i);
+}
+
+void Flush() {
+  Pool& p = P();
+  if (p.updating) return;
+  if (p.activeDirty) {
+    std::erase_if(p.active, [&](uint32_t i) { return !p.hot[i].live || p.hot[i].parent != kNone; });
+    p.activeDirty = false;
+  }
+  // Dropping callbacks runs their captures' destructors, which may make or kill tweens.
+  while (!p.released.empty() || !p.graveyard.empty()) {
+    std::vector<uint32_t> released;
+    released.swap(p.released);
+    std::vector<Cold> dropped;
+    dropped.swap(p.graveyard);
+    for (uint32_t i : released) {
+      dropped.push_back(std::move(p.cold[i]));
+      p.cold[i] = Cold{};
+      p.freeSlots.push_back(i);
+    }
+  }
+}
+
+// Live tweens whose target is id, oldest first.
+std::vector<uint32_t> WithTargetId(ObjectId id) {
+  std::vector<uint32_t> out;
+  Pool& p = P();
+  for (uint32_t i = 0; i < p.hot.size(); ++i)
+    if (p.hot[i].live && p.hot[i].target == id) out.push_back(i);
+  std::sort(out.begin(), out.end(), [&](uint32_t x, uint32_t y) { return p.hot[x].serial < p.hot[y].serial; });
+  return out;
+}
+
+// Values travel through the pool as four floats.
+void ToFour(float v, float o[4]) { o[0] = v, o[1] = o[2] = o[3] = 0; }
+void ToFour(Vector2 v, float o[4]) { o[0] = v.x, o[1] = v.y, o[2] = o[3] = 0; }
+void ToFour(Vector3 v, float o[4]) { o[0] = v.x, o[1] = v.y, o[2] = v.z, o[3] = 0; }
+void ToFour(Color v, float o[4]) { o[0] = v.r, o[1] = v.g, o[2] = v.b, o[3] = v.a; }
+template <class T>
+T FromFour(const float o[4]);
+template <>
+float FromFour<float>(const float o[4]) { return o[0]; }
+template <>
+Vector2 FromFour<Vector2>(const float o[4]) { return {o[0], o[1]}; }
+template <>
+Vector3 FromFour<Vector3>(const float o[4]) { return {o[0], o[1], o[2]}; }
+template <>
+Color FromFour<Color>(const float o[4]) { return {o[0], o[1], o[2], o[3]}; }
+
+template <class T>
+struct ValueAccessor final : Accessor {
+  std::function<T()> get;
+  std::function<void(T)> set;
+  void Capture(uint32_t i) override {
+    float s[4];
+    ToFour(get(), s);
+    Hot& h = H(i);
+    float e[4] = {h.b.x, h.b.y, h.b.z, h.c[1]};
+    if (h.flags & kRelative)
+      for (int k = 0; k < 4; ++k) e[k] += s[k];
+    h.a = {s[0], s[1], s[2]};
+    h.c[0] = s[3];
+    h.b = {e[0], e[1], e[2]};
+    h.c[1] = e[3];
+  }
+  void Write(uint32_t i, float t) override {
+    const Hot& h = H(i);
+    float v[4] = {h.a.x + (h.b.x - h.a.x) * t, h.a.y + (h.b.y - h.a.y) * t, h.a.z + (h.b.z - h.a.z) * t,
+                  h.c[0] + (h.c[1] - h.c[0]) * t};
+    if (h.flags & kSnap)
+      for (float& x : v) x = std::round(x);
+    set(FromFour<T>(v));
+  }
+};
+
+struct AlphaAccessor final : Accessor {
+  std::function<Color()> get;
+  std::function<void(Color)> set;
+  void Capture(uint32_t i) override {
+    float s = get().a;
+    Hot& h = H(i);
+    h.c[0] = s;
+    if (h.flags & kRelative) h.c[1] += s;
+  }
+  void Write(uint32_t i, float t) override {
+    float alpha = H(i).c[0] + (H(i).c[1] - H(i).c[0]) * t;
+    Color now = get();
+    now.a = alpha;
+    set(now);
+  }
+};
+
+Tween TransformTween(Kind kind, Transform* t, float duration, const char* what) {
+  if (!t) {
+    Debug::LogWarning("Tweens::", what, ": no transform given; nothing to tween");
+    return {};
+  }
+  uint32_t i = Create(kind, duration);
+  Hot& h = H(i);
+  h.object = h.target = t->GetInstanceId();
+  return Tween(KeyOf(i));
+}
+
+Tween Move(Kind kind, Transform* t, Vector3 to, float duration, uint8_t axes, const char* what) {
+  Tween tw = TransformTween(kind, t, duration, what);
+  if (Hot* h = Find(tw.Key())) {
+    h->b = to;
+    h->axes = axes;
+  }
+  return tw;
+}
+
+Tween Shake(Transform* t, float duration, Vector2 strength, int vibrato, float randomness, bool snapping,
+            bool fadeOut) {
+  Tween tw = TransformTween(Kind::Shake, t, duration, "PositionShake");
+  if (Hot* h = Find(tw.Key())) {
+    h->b = Vector3(strength.x, strength.y, 0);
+    h->c[0] = static_cast<float>(std::max(0, vibrato));
+    h->c[1] = Mathf::Clamp(randomness, 0.0f, 180.0f);
+    if (snapping) h->flags |= kSnap;
+    if (fadeOut) h->flags |= kFadeOut;
+  }
+  return tw;
+}
+
+Tween ValueTween(Kind kind, std::unique_ptr<Accessor> acc, const float to[4], float duration, const Object* target) {
+  uint32_t i = Create(kind, duration);
+  Hot& h = H(i);
+  h.b = {to[0], to[1], to[2]};
+  h.c[1] = to[3];
+  if (target) {
+    h.target = target->GetInstanceId();
+    h.flags |= kCheckTarget;
+  }
+  P().cold[i].accessor = std::move(acc);
+  return Tween(KeyOf(i));
+}
+
+enum class Place { Then, Alongside, At };
+
+void PlaceInSequence(TweenKey sk, TweenKey tk, Place how, float time) {
+  Hot* s = Find(sk);
+  if (!s || s->kind != Kind::Sequence) return;
+  if (s->flags & kStarted) {
+    Debug::LogWarning("Tweens: a sequence cannot take tweens once it has started");
+    return;
+  }
+  Hot* t = Find(tk);
+  if (!t) {
+    Debug::LogWarning("Tweens: a tween that has already ended cannot be placed in a sequence");
+    return;
+  }
+  bool cycle = tk.index == sk.index;
+  for (uint32_t q = s->parent; q != kNone && !cycle; q = H(q).parent) cycle = q == tk.index;
+  if (cycle || t->parent != kNone || (t->flags & kStarted)) {
+    Debug::LogWarning("Tweens: only a new tween that is in no sequence can be placed in one");
+    return;
+  }
+  if (t->loops < 0) {
+    Debug::LogWarning("Tweens: a tween that loops forever plays once inside a sequence");
+    t->loops = 1;
+  }
+  SeqData& sd = *P().cold[sk.index].seq;
+  float base = how == Place::Then ? s->duration : how == Place::Alongside ? sd.lastStart : std::max(0.0f, time);
+  SeqItem it;
+  it.start = base + t->delay;
+  it.length = t->duration * static_cast<float>(t->loops);
+  it.child = tk.index;
+  it.childGeneration = tk.generation;
+  InsertItem(sd, it);
+  sd.lastStart = base;
+  s->duration = std::max(s->duration, it.start + it.length);
+  t->delay = 0;
+  t->parent = sk.index;
+  P().activeDirty = true;
+}
+
+void PlaceCall(TweenKey sk, bool atEnd, float time, std::function<void()> fn) {
+  Hot* s = Find(sk);
+  if (!s || s->kind != Kind::Sequence || !fn) return;
+  if (s->flags & kStarted) {
+    Debug::LogWarning("Tweens: a sequence cannot take calls once it has started");
+    return;
+  }
+  SeqData& sd = *P().cold[sk.index].seq;
+  SeqItem it;
+  it.start = atEnd ? s->duration : std::max(0.0f, time);
+  it.call = static_cast<uint32_t>(sd.calls.size());
+  sd.calls.push_back(std::move(fn));
+  InsertItem(sd, it);
+  sd.lastStart = it.start;
+  s->duration = std::max(s->duration, it.start);
+}
+
+}  // namespace
+
+// ---- handle operations ------------------------------------------------------
+
+bool TweenIsActive(TweenKey k) { return Find(k) != nullptr; }
+
+bool TweenIsPlaying(TweenKey k) {
+  Hot* h = Find(k);
+  if (!h) return false;
+  while (h->parent != kNone) h = &H(h->parent);  // placed tweens play with their sequence
+  return !(h->flags & kPaused);
+}
+
+void TweenSetEase(TweenKey k, Ease e) {
+  if (Hot* h = Find(k)) h->ease = e;
+}
+
+void TweenSetLoops(TweenKey k, int count, LoopMode mode) {
+  Hot* h = Find(k);
+  if (!h) return;
+  if (h->parent != kNone) {
+    Debug::LogWarning("Tweens: loops of a tween inside a sequence are fixed when it is placed");
+    return;
+  }
+  h->loops = count < 0 ? -1 : std::max(1, count);
+  h->loopMode = mode;
+}
+
+void TweenSetDelay(TweenKey k, float seconds) {
+  Hot* h = Find(k);
+  if (!h || (h->flags & kStarted)) return;
+  if (h->parent != kNone) {
+    Debug::LogWarning("Tweens: the delay of a tween inside a sequence is fixed when it is placed");
+    return;
+  }
+  h->delay = seconds > 0 ? seconds : 0;
+}
+
+void TweenSetUnscaled(TweenKey k, bool unscaled) {
+  if (Hot* h = Find(k)) h->flags = unscaled ? (h->flags | kUnscaled) : (h->flags & ~kUnscaled);
+}
+
+void TweenSetTarget(TweenKey k, const Object* target) {
+  Hot* h = Find(k);
+  if (!h) return;
+  h->target = target ? target->GetInstanceId() : ObjectId{};
+  bool check = target && !(h->target == h->object);
+  h->flags = check ? (h->flags | kCheckTarget) : (h->flags & ~kCheckTarget);
+}
+
+void TweenSetRelative(TweenKey k, bool relative) {
+  Hot* h = Find(k);
+  if (!h || (h->flags & kStarted)) return;
+  h->flags = relative ? (h->flags | kRelative) : (h->flags & ~kRelative);
+}
+
+void TweenSetSnapping(TweenKey k, bool snapping) {
+  if (Hot* h = Find(k)) h->flags = snapping ? (h->flags | kSnap) : (h->flags & ~kSnap);
+}
+
+void TweenSetCallback(TweenKey k, TweenEvent which, std::function<void()> fn) {
+  Hot* h = Find(k);
+  if (!h) return;
+  if (which == TweenEvent::Update) h->flags = fn ? (h->flags | kHasUpdate) : (h->flags & ~kHasUpdate);
+  P().cold[k.index].on[static_cast<int>(which)] = std::move(fn);
+}
+
+void TweenKill(TweenKey k, bool complete) {
+  if (!Find(k)) return;
+  if (complete) CompleteNow(k.index);
+  else Die(k.index);
+}
+
+void TweenPause(TweenKey k, bool paused) {
+  if (Hot* h = Find(k)) h->flags = paused ? (h->flags | kPaused) : (h->flags & ~kPaused);
+}
+
+float TweenDuration(TweenKey k, bool includeLoops) {
+  Hot* h = Find(k);
+  if (!h) return 0;
+  if (!includeLoops) return h->duration;
+  return h->loops < 0 ? std::numeric_limits<float>::infinity() : h->duration * static_cast<float>(h->loops);
+}
+
+float TweenElapsed(TweenKey k) {
+  Hot* h = Find(k);
+  return h ? static_cast<float>(h->elapsed) : 0.0f;
+}
+
+}  // namespace Detail
+
+using namespace Detail;
+
+// ---- sequences --------------------------------------------------------------
+
+Sequence Sequence::Then(Tween t) const {
+  PlaceInSequence(_key, t.Key(), Place::Then, 0);
+  return *this;
+}
+Sequence Sequence::Alongside(Tween t) const {
+  PlaceInSequence(_key, t.Key(), Place::Alongside, 0);
+  return *this;
+}
+Sequence Sequence::At(float time, Tween t) const {
+  PlaceInSequence(_key, t.Key(), Place::At, time);
+  return *this;
+}
+Sequence Sequence::Wait(float seconds) const {
+  Hot* s = Find(_key);
+  if (!s || s->kind != Kind::Sequence) return *this;
+  if (s->flags & kStarted) {
+    Debug::LogWarning("Tweens: a sequence cannot grow once it has started");
+    return *this;
+  }
+  P().cold[_key.index].seq->lastStart = s->duration;
+  s->duration += seconds > 0 ? seconds : 0;
+  return *this;
+}
+Sequence Sequence::ThenCall(std::function<void()> fn) const {
+  PlaceCall(_key, true, 0, std::move(fn));
+  return *this;
+}
+Sequence Sequence::CallAt(float time, std::function<void()> fn) const {
+  PlaceCall(_key, false, time, std::move(fn));
+  return *this;
+}
+
+// ---- factories --------------------------------------------------------------
+
+void Tweens::Install() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  Application::AddHook(FramePhase::Tweens, [] { Tweens::Update(); }, 0, true);
+  Application::AddResetCallback([] { Tweens::Clear(); });
+}
+
+Tween Tweens::Move(Transform* t, Vector3 to, float duration) {
+  return Detail::Move(Kind::Move, t, to, duration, 7, "Move");
+}
+Tween Tweens::MoveLocal(Transform* t, Vector3 to, float duration) {
+  return Detail::Move(Kind::MoveLocal, t, to, duration, 7, "MoveLocal");
+}
+Tween Tweens::MoveX(Transform* t, float x, float duration) {
+  return Detail::Move(Kind::Move, t, {x, 0, 0}, duration, 1, "MoveX");
+}
+Tween Tweens::MoveY(Transform* t, float y, float duration) {
+  return Detail::Move(Kind::Move, t, {0, y, 0}, duration, 2, "MoveY");
+}
+Tween Tweens::MoveLocalX(Transform* t, float x, float duration) {
+  return Detail::Move(Kind::MoveLocal, t, {x, 0, 0}, duration, 1, "MoveLocalX");
+}
+Tween Tweens::MoveLocalY(Transform* t, float y, float duration) {
+  return Detail::Move(Kind::MoveLocal, t, {0, y, 0}, duration, 2, "MoveLocalY");
+}
+Tween Tweens::RotateZ(Transform* t, float degrees, float duration) {
+  return Detail::Move(Kind::RotateZ, t, {degrees, 0, 0}, duration, 7, "RotateZ");
+}
+Tween Tweens::RotateLocalZ(Transform* t, float degrees, float duration) {
+  return Detail::Move(Kind::RotateLocalZ, t, {degrees, 0, 0}, duration, 7, "RotateLocalZ");
+}
+Tween Tweens::Scale(Transform* t, Vector3 to, float duration) {
+  return Detail::Move(Kind::Scale, t, to, duration, 7, "Scale");
+}
+Tween Tweens::Scale(Transform* t, float to, float duration) {
+  return Detail::Move(Kind::Scale, t, {to, to, to}, duration, 7, "Scale");
+}
+
+Tween Tweens::ScalePunch(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
+  Tween tw = TransformTween(Kind::Punch, t, duration, "ScalePunch");
+  if (Hot* h = Find(tw.Key())) {
+    h->b = punch;
+    h->c[0] = static_cast<float>(std::max(0, vibrato));
+    h->c[1] = Mathf::Clamp01(elasticity);
+  }
+  return tw;
+}
+
+Tween Tweens::PositionShake(Transform* t, float duration, float strength, int vibrato, float randomness,
+                            bool snapping, bool fadeOut) {
+  return Shake(t, duration, {strength, strength}, vibrato, randomness, snapping, fadeOut);
+}
+Tween Tweens::PositionShake(Transform* t, float duration, Vector2 strength, int vibrato, float randomness,
+                            bool snapping, bool fadeOut) {
+  return Shake(t, duration, strength, vibrato, randomness, snapping, fadeOut);
+}
+
+template <TweenValue T>
+Tween Tweens::Value(std::type_identity_t<std::function<T()>> get, std::type_identity_t<std::function<void(T)>> set,
+                    T to, float duration, const Object* target) {
+  if (!get || !set) {
+    Debug::LogWarning("Tweens::Value: a getter and a setter are both needed");
+    return {};
+  }
+  auto acc = std::make_unique<ValueAccessor<T>>();
+  acc->get = std::move(get);
+  acc->set = std::move(set);
+  float four[4];
+  ToFour(to, four);
+  return ValueTween(Kind::Value, std::move(acc), four, duration, target);
+}
+template Tween Tweens::Value<float>(std::function<float()>, std::function<void(float)>, float, float, const Object*);
+template Tween Tweens::Value<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>, Vector2, float,
+                                      const Object*);
+template Tween Tweens::Value<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, Vector3, float,
+                                      const Object*);
+template Tween Tweens::Value<Color>(std::function<Color()>, std::function<void(Color)>, Color, float, const Object*);
+
+Tween Tweens::Tint(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration,
+                   const Object* target) {
+  return Value<Color>(std::move(get), std::move(set), to, duration, target);
+}
+
+Tween Tweens::Alpha(std::function<Color()> get, std::function<void(Color)> set, float to, float duration,
+                    const Object* target) {
+  if (!get || !set) {
+    Debug::LogWarning("Tweens::Alpha: a getter and a setter are both needed");
+    return {};
+  }
+  auto acc = std::make_unique<AlphaAccessor>();
+  acc->get = std::move(get);
+  acc->set = std::move(set);
+  float four[4] = {0, 0, 0, to};
+  return ValueTween(Kind::Alpha, std::move(acc), four, duration, target);
+}
+
+Tween Tweens::CallAfter(float seconds, std::function<void()> action, bool unscaled) {
+  uint32_t i = Create(Kind::Call, seconds);
+  H(i).ease = Ease::Linear;
+  if (unscaled) H(i).flags |= kUnscaled;
+  P().cold[i].action = std::move(action);
+  return Tween(KeyOf(i));
+}
+
+Sequence Tweens::NewSequence() {
+  uint32_t i = Create(Kind::Sequence, 0);
+  H(i).ease = Ease::Linear;
+  P().cold[i].seq = std::make_unique<SeqData>();
+  return Sequence(KeyOf(i));
+}
+
+// ---- whole-library operations -----------------------------------------------
+
+int Tweens::KillTarget(const Object* target, bool complete) {
+  if (!target) return 0;
+  int n = 0;
+  for (uint32_t i : WithTargetId(target->GetInstanceId())) {
+    if (!H(i).live) continue;  // went with a sequence, or a callback killed it
+    ++n;
+    if (complete) CompleteNow(i);
+    else Die(i);
+  }
+  return n;
+}
+
+int Tweens::KillEverything(bool complete) {
+  Pool& p = P();
+  std::vector<TweenKey> all;
+  for (uint32_t i : p.active)
+    if (p.hot[i].live && p.hot[i].parent == kNone) all.push_back(KeyOf(i));
+  int n = 0;
+  for (TweenKey k : all) {
+    if (!Find(k)) continue;
+    ++n;
+    if (complete) CompleteNow(k.index);
+    else Die(k.index);
+  }
+  return n;
+}
+
+bool Tweens::HasTweens(const Object* target) {
+  if (!target) return false;
+  ObjectId id = target->GetInstanceId();
+  for (const Hot& h : P().hot)
+    if (h.live && h.target == id) return true;
+  return false;
+}
+
+static int PauseMatching(const Object* target, bool paused) {
+  if (!target) return 0;
+  int n = 0;
+  for (uint32_t i : WithTargetId(target->GetInstanceId())) {
+    TweenPause(KeyOf(i), paused);
+    ++n;
+  }
+  return n;
+}
+int Tweens::PauseTarget(const Object* target) { return PauseMatching(target, true); }
+int Tweens::ResumeTarget(const Object* target) { return PauseMatching(target, false); }
+
+int Tweens::LiveCount() { return P().liveCount; }
+
+void Tweens::Update() {
+  Pool& p = P();
+  if (p.updating) return;  // a callback ran a frame: the outer pass goes on
+  const float dt = Time::deltaTime, unscaledDt = Time::unscaledDeltaTime;
+  ++p.updating;
+  // Tweens made during the pass wait for the next one.
+  const size_t n = p.active.size();
+  for (size_t k = 0; k < n && k < p.active.size(); ++k) {
+    uint32_t i = p.active[k];
+    const Hot& h = p.hot[i];
+    if (!h.live || h.parent != kNone) continue;
+    Advance(i, (h.flags & kUnscaled) ? unscaledDt : dt);
+  }
+  --p.updating;
+  Flush();
+}
+
+void Tweens::Clear() {
+  Pool& p = P();
+  // Generations carry on, so a handle kept from before the reset stays stale.
+  for (uint32_t i = 0; i < p.hot.size(); ++i) {
+    Hot& h = p.hot[i];
+    if (h.live) {
+      h.live = false;
+      if (++h.generation == 0) h.generation = 1;
+    }
+    p.graveyard.push_back(std::move(p.cold[i]));
+    p.cold[i] = Cold{};
+  }
+  p.freeSlots.clear();
+  for (uint32_t i = static_cast<uint32_t>(p.hot.size()); i-- > 0;) p.freeSlots.push_back(i);
+  p.active.clear();
+  p.released.clear();
+  p.liveCount = 0;
+  p.activeDirty = false;
+  Flush();
+}
+
+}  // namespace Engine
