@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +17,17 @@ using namespace Engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+// prefs.json.corrupt-YYYYMMDD-HHMMSS
+bool IsDatedAsideName(const std::string& name) {
+  const std::string prefix = "prefs.json.corrupt-";
+  if (name.size() != prefix.size() + 15 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = prefix.size(); i < name.size(); ++i) {
+    bool dash = i == prefix.size() + 8;
+    if (dash ? name[i] != '-' : !std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
 
 class PrefsTest : public EngineTest {
  protected:
@@ -114,7 +125,6 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideUnderADatedNameAndTheStoreStartsEmpty
       {"not text", std::string("\xff\xfe\x00\x01", 4)},
       {"a directory", "", true},
   };
-  const std::regex aside(R"(prefs\.json\.corrupt-\d{8}-\d{6})");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Prefs::Shutdown();
@@ -129,7 +139,7 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideUnderADatedNameAndTheStoreStartsEmpty
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "could not be read"));
     auto files = Files();
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0], aside)) << files[0];
+    EXPECT_TRUE(IsDatedAsideName(files[0])) << files[0];
     EXPECT_TRUE(Log::Contains(LogLevel::Error, files[0]));
     if (!c.asDirectory) {
       EXPECT_EQ(Read(files[0]), c.text) << "kept as it was";
