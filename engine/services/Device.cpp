@@ -27,8 +27,11 @@ namespace Engine {
 namespace {
 
 const char* const kDefaultIdentifier = "com.thumperoo.game";
-// Started by absolute path, so PATH cannot choose what runs.
-const char* const kUrlOpener = "/usr/bin/xdg-open";
+// Started by absolute path, so PATH cannot choose what runs. Fixed when building.
+#ifndef THUMPEROO_URL_OPENER
+#define THUMPEROO_URL_OPENER "/usr/bin/xdg-open"
+#endif
+const char* const kUrlOpener = THUMPEROO_URL_OPENER;
 
 struct Later {
   std::function<void()> fn;
