@@ -1,0 +1,77 @@
+#pragma once
+// The drawing backend and the frame's render pass. One SDL_Renderer draws into either
+// the window (Window::Open) or, headless, an offscreen software surface: the same draw
+// code for both. Each frame, in the Render phase:
+//   order -300  particles and trails advance (not while the application is suspended)
+//   order    0  the world: camera background, then every renderer in sorted order
+//   order  100  the UI draw list, on top, in list order; the list is then cleared
+//   order 1000  scheduled screenshots are written, the frame is presented
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+struct SpriteTexture;
+
+// A read-back picture, 8-bit RGBA, rows from the top.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  // Pixel (x, y) counted from the top-left, as SDL and picture viewers count.
+  Color At(int x, int y) const;
+  bool SavePng(const std::string& path) const;
+};
+
+struct RenderStats {
+  int renderers = 0;  // drawn this frame
+  int drawCalls = 0;
+  int triangles = 0;
+};
+
+class Graphics {
+ public:
+  // Installs the frame hooks once; renderers and cameras call it themselves.
+  static void Install();
+
+  // Offscreen software surface of width x height pixels; sets Screen::width/height.
+  static bool InitHeadless(int width = 1280, int height = 720);
+  // Draws into a window (used by Window::Open). Falls back to software when no
+  // accelerated renderer exists.
+  static bool InitForWindow(SDL_Window* window, bool vsync);
+  // Frees every texture and the renderer.
+  static void Shutdown();
+  static SDL_Renderer* Renderer();
+  static bool IsHeadless();
+  // Bumped each time a renderer is made or freed: textures made under another value
+  // are gone.
+  static int Generation();
+  // The output size changed (window resized, display density changed).
+  static void UpdateScreenSize();
+
+  // The magenta picture drawn for missing or broken sprites.
+  static const SpriteTexture* PlaceholderTexture();
+  // A soft round dot, the default look of particles.
+  static const SpriteTexture* SoftDotTexture();
+
+  // --screenshot: write the frame numbered `frame` (1 = the first frame drawn), or with
+  // frame < 0 the last frame of the run (the frame during which quitting was asked or
+  // the frame budget ran out).
+  static void ScheduleScreenshot(const std::string& path, int frame = -1);
+  // The next frame drawn is written to path (F12).
+  static void RequestScreenshot(const std::string& path);
+  // Writes the picture on the target now.
+  static bool SaveScreenshot(const std::string& path);
+  static Image ReadPixels();
+  // Draws one whole frame now (world, UI, present) outside the frame loop.
+  static void RenderFrame();
+
+  static int FramesRendered();
+  static RenderStats LastFrameStats();
+};
+
+}  // namespace Engine

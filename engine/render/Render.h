@@ -1,0 +1,16 @@
+#pragma once
+// Everything game code usually needs from the renderer in one include.
+#include "engine/render/Assets.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Curves.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+#include "engine/render/Window.h"

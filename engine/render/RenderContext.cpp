@@ -1,0 +1,159 @@
+#include "engine/render/RenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+
+namespace Engine {
+
+void RenderContext::Begin(const Camera* camera, int width, int height, Color light) {
+  _width = width;
+  _height = height;
+  _light = light;
+  Transform* t = camera->transform();
+  Quaternion q = t->Rotation();
+  _origin = t->Position();
+  _ppu = camera->PixelsPerUnit();
+  // Rows of the inverse rotation, scaled to pixels: dot with (p - origin) gives pixels.
+  _ax = (q * Vector3::right()) * _ppu;
+  _ay = (q * Vector3::up()) * _ppu;
+  _cx = static_cast<float>(width) * 0.5f;
+  _cy = static_cast<float>(height) * 0.5f;
+  drawCalls = triangles = 0;
+}
+
+void RenderContext::BeginScreen(int width, int height) {
+  _width = width;
+  _height = height;
+  _light = Color::white();
+  _origin = Vector3();
+  _ax = Vector3::right();
+  _ay = Vector3::down();
+  _cx = _cy = 0;
+  _ppu = 1;
+  _lit = false;
+  drawCalls = triangles = 0;
+}
+
+static Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+
+SDL_Color RenderContext::ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+SDL_Color RenderContext::Shade(Color c) const {
+  if (!_lit) return ToSdl(c);
+  return {Byte(c.r * _light.r), Byte(c.g * _light.g), Byte(c.b * _light.b), Byte(c.a)};
+}
+
+void RenderContext::Triangles(SDL_Texture* texture, BlendMode blend, const SDL_Vertex* vertices, int vertexCount,
+                              const int* indices, int indexCount) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  if (texture != _texture || blend != _blend) {
+    Flush();
+    _texture = texture;
+    _blend = blend;
+  }
+  int base = static_cast<int>(_vertices.size());
+  _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+  for (int i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
+}
+
+void RenderContext::Quad(SDL_Texture* texture, BlendMode blend, const Vector2 corners[4], const Vector2 uv[4],
+                         const SDL_Color colors[4]) {
+  SDL_Vertex v[5];
+  for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, colors[i], {uv[i].x, uv[i].y}};
+  // The software renderer draws an axis-aligned textured quad as a plain blit, which can
+  // flip a picture but not turn it: a quarter-turned one comes out mirrored. Drawing it
+  // as a fan round its centre keeps it on the triangle path.
+  bool quarterTurned = texture && std::fabs(corners[1].x - corners[0].x) < 0.01f &&
+                       std::fabs(corners[3].y - corners[0].y) < 0.01f;
+  if (quarterTurned) {
+    v[4] = v[0];
+    v[4].position = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    v[4].tex_coord = {(uv[0].x + uv[2].x) * 0.5f, (uv[0].y + uv[2].y) * 0.5f};
+    auto avg = [&](Uint8 SDL_Color::*ch) {
+      return static_cast<Uint8>((colors[0].*ch + colors[1].*ch + colors[2].*ch + colors[3].*ch + 2) / 4);
+    };
+    v[4].color = {avg(&SDL_Color::r), avg(&SDL_Color::g), avg(&SDL_Color::b), avg(&SDL_Color::a)};
+    static const int fan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    Triangles(texture, blend, v, 5, fan, 12);
+    return;
+  }
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  Triangles(texture, blend, v, 4, idx, 6);
+}
+
+static SDL_Color LerpColor(SDL_Color a, SDL_Color b, float t) {
+  auto l = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+  return {l(a.r, b.r), l(a.g, b.g), l(a.b, b.b), l(a.a, b.a)};
+}
+
+void RenderContext::WrappedQuad(SDL_Texture* texture, BlendMode blend, const Vector2 c[4], Vector2 uvMin,
+                                Vector2 uvMax, const SDL_Color colors[4]) {
+  // Cut points along each axis in the quad's own 0..1 parameter, at whole texture coordinates.
+  auto cuts = [](float a, float b, std::vector<float>& out) {
+    out.clear();
+    out.push_back(0);
+    if (std::fabs(b - a) > 1e-6f) {
+      float lo = std::min(a, b), hi = std::max(a, b);
+      // Guard against absurd repeat counts from a runaway scale.
+      if (hi - lo > 256) hi = lo + 256;
+      for (float k = std::floor(lo) + 1; k < hi; k += 1) out.push_back((k - a) / (b - a));
+      std::sort(out.begin() + 1, out.end());
+    }
+    out.push_back(1);
+  };
+  std::vector<float> su, sv;
+  cuts(uvMin.x, uvMax.x, su);
+  cuts(uvMin.y, uvMax.y, sv);
+  auto at = [&](float s, float t) {  // bilinear over the corners
+    Vector2 bottom = c[0] + (c[1] - c[0]) * s;
+    Vector2 top = c[3] + (c[2] - c[3]) * s;
+    return bottom + (top - bottom) * t;
+  };
+  auto colorAt = [&](float s, float t) {
+    return LerpColor(LerpColor(colors[0], colors[1], s), LerpColor(colors[3], colors[2], s), t);
+  };
+  for (size_t i = 0; i + 1 < su.size(); ++i) {
+    float s0 = su[i], s1 = su[i + 1];
+    float u0 = uvMin.x + (uvMax.x - uvMin.x) * s0, u1 = uvMin.x + (uvMax.x - uvMin.x) * s1;
+    float cell = std::floor((u0 + u1) * 0.5f);
+    u0 -= cell;
+    u1 -= cell;
+    for (size_t j = 0; j + 1 < sv.size(); ++j) {
+      float t0 = sv[j], t1 = sv[j + 1];
+      float v0 = uvMin.y + (uvMax.y - uvMin.y) * t0, v1 = uvMin.y + (uvMax.y - uvMin.y) * t1;
+      float cellV = std::floor((v0 + v1) * 0.5f);
+      v0 -= cellV;
+      v1 -= cellV;
+      Vector2 p[4] = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+      // Texture v runs down the picture while t runs up it.
+      Vector2 uv[4] = {{u0, 1 - v0}, {u1, 1 - v0}, {u1, 1 - v1}, {u0, 1 - v1}};
+      SDL_Color col[4] = {colorAt(s0, t0), colorAt(s1, t0), colorAt(s1, t1), colorAt(s0, t1)};
+      Quad(texture, blend, p, uv, col);
+    }
+  }
+}
+
+void RenderContext::Flush() {
+  if (_indices.empty()) return;
+  SDL_Renderer* r = Graphics::Renderer();
+  if (r) {
+    SDL_BlendMode mode = _blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (_texture) {
+      SDL_SetTextureBlendMode(_texture, mode);
+    } else {
+      SDL_SetRenderDrawBlendMode(r, mode);
+    }
+    SDL_RenderGeometry(r, _texture, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
+                       static_cast<int>(_indices.size()));
+    ++drawCalls;
+    triangles += static_cast<int>(_indices.size()) / 3;
+  }
+  _vertices.clear();
+  _indices.clear();
+}
+
+}  // namespace Engine

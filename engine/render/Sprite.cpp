@@ -1,0 +1,269 @@
+#include "engine/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Graphics.h"
+
+namespace Engine {
+
+enum class SourceKind { Svg, Bitmap, Missing, Broken };
+
+class SpriteSource {
+ public:
+  std::string path;
+  SourceKind kind = SourceKind::Missing;
+  std::string svgText;
+  SDL_Surface* bitmap = nullptr;  // decoded PNG or a picture made in code, RGBA32
+  float width = 100, height = 100;
+  mutable std::map<int, SpriteTexture> rasters;
+  ~SpriteSource() {
+    Release();
+    if (bitmap) SDL_FreeSurface(bitmap);
+  }
+  void Release() const {
+    for (auto& [k, t] : rasters) {
+      if (t.texture) SDL_DestroyTexture(t.texture);
+      if (t.pixels) SDL_FreeSurface(t.pixels);
+    }
+    rasters.clear();
+  }
+  bool Drawable() const { return kind == SourceKind::Svg || kind == SourceKind::Bitmap; }
+};
+
+namespace {
+
+std::map<std::string, std::shared_ptr<SpriteSource>>& Sources() {
+  static std::map<std::string, std::shared_ptr<SpriteSource>> s;
+  return s;
+}
+std::map<std::string, std::shared_ptr<Sprite>>& Sprites() {
+  static std::map<std::string, std::shared_ptr<Sprite>> s;
+  return s;
+}
+std::set<std::string>& Reported() {
+  static std::set<std::string> r;
+  static bool hooked = [] {
+    Application::AddResetCallback([] { Reported().clear(); });
+    return true;
+  }();
+  (void)hooked;
+  return r;
+}
+
+void ReportOnce(const SpriteSource& s, const std::string& why) {
+  if (!Reported().insert(s.path).second) return;
+  if (s.kind == SourceKind::Missing)
+    Debug::LogWarning("Missing asset: ", s.path, why.empty() ? "" : " (" + why + ")");
+  else
+    Debug::LogWarning("Broken asset: ", s.path, why.empty() ? "" : " (" + why + ")");
+}
+
+// A length attribute of the root element in user units ("120", "120px"); 0 if absent
+// or in units we don't scale.
+float ParseLength(const std::string& tag, const char* attr) {
+  std::string key = std::string(" ") + attr + "=";
+  size_t at = tag.find(key);
+  if (at == std::string::npos) return 0;
+  at += key.size();
+  if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) return 0;
+  char* end = nullptr;
+  float v = std::strtof(tag.c_str() + at + 1, &end);
+  if (!end || (*end != '"' && *end != '\'' && std::string(end, 2) != "px")) return 0;
+  return v > 0 && std::isfinite(v) ? v : 0;
+}
+
+bool ParseSvgSize(const std::string& text, float& w, float& h) {
+  size_t open = text.find("<svg");
+  if (open == std::string::npos) return false;
+  size_t close = text.find('>', open);
+  if (close == std::string::npos) return false;
+  std::string tag = text.substr(open, close - open);
+  for (char& c : tag)
+    if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+  w = ParseLength(tag, "width");
+  h = ParseLength(tag, "height");
+  if (w > 0 && h > 0) return true;
+  size_t vb = tag.find(" viewBox=");
+  if (vb == std::string::npos) return false;
+  std::istringstream in(tag.substr(vb + 10));
+  float x, y;
+  if (!(in >> x >> y >> w >> h)) return false;
+  return w > 0 && h > 0;
+}
+
+std::shared_ptr<SpriteSource> LoadSource(const std::string& path) {
+  auto& cache = Sources();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  auto src = std::make_shared<SpriteSource>();
+  src->path = path;
+  std::ifstream file(Assets::Resolve(path), std::ios::binary);
+  std::string data;
+  if (file) {
+    std::ostringstream ss;
+    ss << file.rdbuf();
+    data = ss.str();
+  }
+  std::string why;
+  if (!file) {
+    src->kind = SourceKind::Missing;
+  } else if (path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0) {
+    float w = 0, h = 0;
+    if (ParseSvgSize(data, w, h)) {
+      src->kind = SourceKind::Svg;
+      src->svgText = std::move(data);
+      src->width = w;
+      src->height = h;
+    } else {
+      src->kind = SourceKind::Broken;
+      why = "no <svg> size";
+    }
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (rgba) {
+      src->kind = SourceKind::Bitmap;
+      src->bitmap = rgba;
+      src->width = static_cast<float>(rgba->w);
+      src->height = static_cast<float>(rgba->h);
+    } else {
+      src->kind = SourceKind::Broken;
+      why = IMG_GetError();
+    }
+  }
+  if (!src->Drawable()) {
+    src->width = src->height = 100;
+    ReportOnce(*src, why);
+  }
+  cache[path] = src;
+  return src;
+}
+
+int StepIndex(float scale) { return static_cast<int>(std::ceil(8.0f * std::log2(std::max(scale, 1e-3f)) - 1e-3f)); }
+
+SDL_Texture* MakeTexture(SDL_Surface* rgba) {
+  SDL_Renderer* r = Graphics::Renderer();
+  if (!r || !rgba) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, rgba);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
+}  // namespace
+
+float Sprite::StepScale(float scale) { return std::exp2(static_cast<float>(StepIndex(scale)) / 8.0f); }
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& path, Vector2 pivot, float pixelsPerUnit) {
+  std::ostringstream key;
+  key << path << '|' << pivot.x << ',' << pivot.y << '|' << pixelsPerUnit;
+  auto& cache = Sprites();
+  auto it = cache.find(key.str());
+  if (it != cache.end()) {
+    if (!it->second->_source->Drawable()) ReportOnce(*it->second->_source, "");
+    return it->second;
+  }
+  auto sprite = std::make_shared<Sprite>(LoadSource(path), pivot, pixelsPerUnit);
+  cache[key.str()] = sprite;
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::FromSurface(const std::string& name, SDL_Surface* surface, Vector2 pivot,
+                                            float pixelsPerUnit) {
+  auto src = std::make_shared<SpriteSource>();
+  src->path = name;
+  if (surface) {
+    src->bitmap = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+  }
+  if (src->bitmap) {
+    src->kind = SourceKind::Bitmap;
+    src->width = static_cast<float>(src->bitmap->w);
+    src->height = static_cast<float>(src->bitmap->h);
+  } else {
+    src->kind = SourceKind::Broken;
+    ReportOnce(*src, "no pixels");
+  }
+  Sources()["generated:" + name] = src;
+  return std::make_shared<Sprite>(src, pivot, pixelsPerUnit);
+}
+
+const std::string& Sprite::Path() const { return _source->path; }
+Vector2 Sprite::SourceSize() const { return {_source->width, _source->height}; }
+bool Sprite::IsMissing() const { return !_source->Drawable(); }
+bool Sprite::IsVector() const { return _source->kind == SourceKind::Svg; }
+
+const SpriteTexture* Sprite::TextureFor(float scale) const {
+  SpriteSource& s = *_source;
+  if (!Graphics::Renderer()) return nullptr;
+  if (!s.Drawable()) return Graphics::PlaceholderTexture();
+  // Bitmaps have one size; pictures are capped so no side passes 4096 pixels.
+  int step = 0;
+  if (s.kind == SourceKind::Svg) {
+    float maxScale = 4096.0f / std::max(s.width, s.height);
+    step = std::min(StepIndex(scale), StepIndex(maxScale) - 1);
+  }
+  if (auto it = s.rasters.find(step); it != s.rasters.end()) return &it->second;
+
+  SpriteTexture tex;
+  SDL_Surface* rgba = nullptr;
+  if (s.kind == SourceKind::Svg) {
+    float k = std::exp2(static_cast<float>(step) / 8.0f);
+    int w = std::max(1, static_cast<int>(std::ceil(s.width * k)));
+    int h = std::max(1, static_cast<int>(std::ceil(s.height * k)));
+    SDL_RWops* rw = SDL_RWFromConstMem(s.svgText.data(), static_cast<int>(s.svgText.size()));
+    SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (raw) {
+      rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+    }
+    if (!rgba) {
+      s.kind = SourceKind::Broken;
+      Reported().erase(s.path);
+      ReportOnce(s, IMG_GetError());
+      s.width = s.height = 100;
+      return Graphics::PlaceholderTexture();
+    }
+    tex.scale = static_cast<float>(rgba->w) / s.width;
+  } else {
+    rgba = SDL_DuplicateSurface(s.bitmap);
+    tex.scale = 1;
+  }
+  tex.pixels = rgba;
+  tex.width = rgba->w;
+  tex.height = rgba->h;
+  tex.texture = MakeTexture(rgba);
+  return &(s.rasters[step] = tex);
+}
+
+void Sprite::ReleaseAllTextures() {
+  for (auto& [k, s] : Sources()) s->Release();
+}
+
+size_t Sprite::CachedTextureCount() {
+  size_t n = 0;
+  for (auto& [k, s] : Sources()) n += s->rasters.size();
+  return n;
+}
+
+void Sprite::ForgetAll() {
+  Sprites().clear();
+  Sources().clear();
+}
+
+}  // namespace Engine

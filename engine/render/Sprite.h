@@ -1,0 +1,71 @@
+#pragma once
+// A sprite: a picture from assets/ (SVG, or PNG) with a pivot and a pixels-per-unit.
+// SVGs are rasterised on demand at the size they take on screen (in steps of about 9%,
+// so a zoom or a scale rasterises once per step) and every rasterisation is cached for
+// the run. A missing or broken file is logged by name once and drawn as a magenta
+// placeholder one world unit across.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace Engine {
+
+// One rasterisation of a picture.
+struct SpriteTexture {
+  SDL_Texture* texture = nullptr;
+  SDL_Surface* pixels = nullptr;  // RGBA32 copy for effects computed on the CPU
+  int width = 0, height = 0;
+  float scale = 1;  // texture pixels per source pixel
+};
+
+class SpriteSource;
+
+class Sprite {
+ public:
+  // Cached by path, pivot and pixels-per-unit: loading twice returns the same sprite.
+  // pivot is normalised: (0,0) bottom-left, (0.5,0.5) centre, (1,1) top-right.
+  static std::shared_ptr<Sprite> Load(const std::string& path, Vector2 pivot = {0.5f, 0.5f},
+                                      float pixelsPerUnit = 100);
+  // A sprite from pixels made in code; takes ownership of the surface.
+  static std::shared_ptr<Sprite> FromSurface(const std::string& name, SDL_Surface* surface,
+                                             Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
+
+  const std::string& Path() const;
+  Vector2 Pivot() const { return _pivot; }
+  float PixelsPerUnit() const { return _pixelsPerUnit; }
+  // Size of the picture in its own pixels (SVG user units).
+  Vector2 SourceSize() const;
+  // Size in world units at scale 1.
+  Vector2 Size() const { return SourceSize() / _pixelsPerUnit; }
+  // Local rect in world units, pivot at the origin: min corner and size.
+  Vector2 LocalMin() const { return Vector2(-_pivot.x * Size().x, -_pivot.y * Size().y); }
+  bool IsMissing() const;
+  bool IsVector() const;
+
+  // The rasterisation for `scale` texture pixels per source pixel (rounded up to the
+  // next step); nullptr while no renderer exists.
+  const SpriteTexture* TextureFor(float scale) const;
+  // The step a scale rounds up to.
+  static float StepScale(float scale);
+
+  // Forgets every texture (the renderer is going away); pictures reload on demand.
+  static void ReleaseAllTextures();
+  static size_t CachedTextureCount();
+  // Every sprite loaded so far (for tools and benchmarks).
+  static void ForgetAll();
+
+  Sprite(std::shared_ptr<SpriteSource> src, Vector2 pivot, float ppu)
+      : _source(std::move(src)), _pivot(pivot), _pixelsPerUnit(ppu > 0 ? ppu : 100) {}
+
+ private:
+  std::shared_ptr<SpriteSource> _source;
+  Vector2 _pivot;
+  float _pixelsPerUnit;
+};
+
+}  // namespace Engine
