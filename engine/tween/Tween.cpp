@@ -45,24 +45,30 @@ enum Event { kOnStart, kOnUpdate, kOnComplete, kOnKill };
 //   shake: a start, b strength, c vibrato, randomness
 //   values: start in a.xyz + c[0], end in b.xyz + c[1]   (alpha: c[0] -> c[1])
 struct Hot {
+  int64_t pass = 0;   // the pass being played
+  ObjectId object;    // the transform written, if any
   uint32_t generation = 1;
   uint32_t parent = kNone;  // the sequence that runs this tween
-  uint32_t serial = 0;      // creation order
-  uint32_t seed = 0;
+  float delay = 0;
+  float duration = 0;   // one pass
+  float inverse = 0;    // 1 / duration, or 0
+  float passTime = 0;   // time into the current pass: no float drift however long it loops
+  int32_t loops = 1;    // -1: forever
   uint16_t flags = 0;
   bool live = false;
   Kind kind = Kind::Call;
   Ease ease = Ease::Linear;
   LoopMode loopMode = LoopMode::Restart;
   uint8_t axes = 7;  // bit per axis a move writes
-  int32_t loops = 1;  // -1: forever
-  ObjectId object;    // the transform written, if any
-  ObjectId target;    // who the tween belongs to
-  float delay = 0;
-  float duration = 0;
-  double elapsed = 0;  // double: endless loops run for hours without drifting
   Vector3 a, b;
   float c[4] = {0, 0, 0, 0};
+};
+
+// What the pass never reads, packed tight for the target queries that scan it.
+struct Meta {
+  ObjectId target;     // who the tween belongs to
+  uint32_t serial = 0;  // creation order
+  uint32_t seed = 0;    // a shake's random path
 };
 
 struct Accessor {
@@ -101,6 +107,7 @@ struct Cold {
 struct Pool {
   std::vector<Hot> hot;
   std::vector<Cold> cold;
+  std::vector<Meta> meta;
   std::vector<uint32_t> freeSlots;
   std::vector<uint32_t> active;    // top-level tweens in creation order (dead ones until the next flush)
   std::vector<uint32_t> released;  // dead, waiting for the end of the pass to be reused
@@ -111,13 +118,15 @@ struct Pool {
   bool activeDirty = false;
 };
 
-Pool& P() {
-  // Never destroyed: callbacks may hold things that must not be torn down at exit.
-  static Pool* p = new Pool();
-  return *p;
-}
+// Never destroyed: callbacks may hold things that must not be torn down at exit. A
+// plain global rather than a function static, so the pass pays no guard per access.
+Pool* const gPool = new Pool();
+inline Pool& P() { return *gPool; }
+Runtime* gRuntime = nullptr;
+inline Runtime& RT() { return gRuntime ? *gRuntime : *(gRuntime = &Runtime::Get()); }
 
 Hot& H(uint32_t i) { return P().hot[i]; }
+Meta& M(uint32_t i) { return P().meta[i]; }
 
 bool Same(uint32_t i, uint32_t generation) {
   const Hot& h = P().hot[i];
@@ -133,8 +142,13 @@ Hot* Find(TweenKey k) {
 
 TweenKey KeyOf(uint32_t i) { return {i, H(i).generation}; }
 
-Object* Resolve(ObjectId id) { return Runtime::Get().Resolve(id); }
-Transform* ResolveTransform(ObjectId id) { return static_cast<Transform*>(Runtime::Get().Resolve(id)); }
+void SetDuration(Hot& h, float duration) {
+  h.duration = duration > 0 ? duration : 0;  // also turns NaN into 0
+  h.inverse = h.duration > 0 ? 1.0f / h.duration : 0.0f;
+}
+
+Object* Resolve(ObjectId id) { return RT().Resolve(id); }
+Transform* ResolveTransform(ObjectId id) { return static_cast<Transform*>(RT().Resolve(id)); }
 
 uint32_t Create(Kind kind, float duration) {
   Pool& p = P();
@@ -146,6 +160,7 @@ uint32_t Create(Kind kind, float duration) {
     i = static_cast<uint32_t>(p.hot.size());
     p.hot.emplace_back();
     p.cold.emplace_back();
+    p.meta.emplace_back();
   }
   Hot& h = p.hot[i];
   uint32_t generation = h.generation;
@@ -153,8 +168,9 @@ uint32_t Create(Kind kind, float duration) {
   h.generation = generation;
   h.live = true;
   h.kind = kind;
-  h.serial = ++p.serial;
-  h.duration = duration > 0 ? duration : 0;  // also turns NaN into 0
+  p.meta[i] = Meta{};
+  p.meta[i].serial = ++p.serial;
+  SetDuration(h, duration);
   h.ease = (kind == Kind::Punch || kind == Kind::Shake) ? Ease::Linear : Tweens::defaultEase;
   p.active.push_back(i);
   ++p.liveCount;
@@ -208,22 +224,22 @@ float Hash01(uint32_t seed, int k) {
 }
 
 // Point k of the shake's path; the path starts and ends at the start position (0).
-Vector2 ShakePoint(const Hot& h, int k, int n) {
+Vector2 ShakePoint(const Hot& h, uint32_t seed, int k, int n) {
   if (k <= 0 || k >= n) return {};
   float amplitude = (h.flags & kFadeOut) ? 1.0f - static_cast<float>(k) / static_cast<float>(n) : 1.0f;
   // Each jolt heads back the way the last one came, strayed by up to `randomness`.
-  float degrees = Hash01(h.seed, 0) * 360.0f + 180.0f * static_cast<float>(k) +
-                  (Hash01(h.seed, k) * 2.0f - 1.0f) * h.c[1];
+  float degrees = Hash01(seed, 0) * 360.0f + 180.0f * static_cast<float>(k) +
+                  (Hash01(seed, k) * 2.0f - 1.0f) * h.c[1];
   float r = degrees * Mathf::Deg2Rad;
   return {std::cos(r) * h.b.x * amplitude, std::sin(r) * h.b.y * amplitude};
 }
 
-Vector2 ShakeOffset(const Hot& h, float u) {
+Vector2 ShakeOffset(const Hot& h, uint32_t seed, float u) {
   int n = std::max(2, static_cast<int>(std::lround(h.c[0] * h.duration)));
   float s = Mathf::Clamp01(u) * static_cast<float>(n);
   int k = std::min(static_cast<int>(s), n - 1);
   float f = s - static_cast<float>(k);
-  Vector2 p0 = ShakePoint(h, k, n), p1 = ShakePoint(h, k + 1, n);
+  Vector2 p0 = ShakePoint(h, seed, k, n), p1 = ShakePoint(h, seed, k + 1, n);
   return p0 + (p1 - p0) * f;
 }
 
@@ -235,6 +251,19 @@ float PunchWave(const Hot& h, float u) {
   float envelope = u <= peak ? 1.0f : (1.0f - u) / (1.0f - peak);
   float w = std::sin(2.0f * Mathf::PI * cycles * u) * envelope;
   return w < 0.0f ? w * h.c[1] : w;
+}
+
+// Snapped and one-axis moves, kept out of the common path.
+[[gnu::noinline]] void MovePartly(const Hot& h, Transform* t, float e) {
+  Vector3 v = h.a + (h.b - h.a) * e;
+  if (h.flags & kSnap) v = Round(v);
+  // One-axis moves leave the other axes to whoever else moves them.
+  Vector3 now = h.kind == Kind::Move ? t->Position() : t->LocalPosition();
+  if (!(h.axes & 1)) v.x = now.x;
+  if (!(h.axes & 2)) v.y = now.y;
+  if (!(h.axes & 4)) v.z = now.z;
+  if (h.kind == Kind::Move) t->SetPosition(v);
+  else t->SetLocalPosition(v);
 }
 
 // Reads start values. False when the tween died doing so.
@@ -280,7 +309,7 @@ bool Capture(uint32_t i) {
         case Kind::Punch: h.a = t->LocalScale(); break;
         default:  // shake
           h.a = t->LocalPosition();
-          h.seed = static_cast<uint32_t>(Random::Generator().NextU64() >> 32);
+          M(i).seed = static_cast<uint32_t>(Random::Generator().NextU64() >> 32);
           break;
       }
       return true;
@@ -301,7 +330,7 @@ bool Capture(uint32_t i) {
 // Writes the value for eased progress e. False when the tween died.
 bool Apply(uint32_t i, float e) {
   Hot& h = H(i);
-  if ((h.flags & kCheckTarget) && !Resolve(h.target)) {
+  if ((h.flags & kCheckTarget) && !Resolve(M(i).target)) {
     KillDestroyed(i);
     return false;
   }
@@ -310,17 +339,13 @@ bool Apply(uint32_t i, float e) {
     case Kind::MoveLocal: {
       Transform* t = ResolveTransform(h.object);
       if (!t) break;
-      Vector3 v = h.a + (h.b - h.a) * e;
-      if (h.flags & kSnap) v = Round(v);
-      if (h.axes != 7) {
-        // One-axis moves leave the other axes to whoever else moves them.
-        Vector3 now = h.kind == Kind::Move ? t->Position() : t->LocalPosition();
-        if (!(h.axes & 1)) v.x = now.x;
-        if (!(h.axes & 2)) v.y = now.y;
-        if (!(h.axes & 4)) v.z = now.z;
+      if (h.axes != 7 || (h.flags & kSnap)) {
+        MovePartly(h, t, e);
+      } else if (h.kind == Kind::Move) {
+        t->SetPosition(h.a + (h.b - h.a) * e);
+      } else {
+        t->SetLocalPosition(h.a + (h.b - h.a) * e);
       }
-      if (h.kind == Kind::Move) t->SetPosition(v);
-      else t->SetLocalPosition(v);
       return true;
     }
     case Kind::RotateZ:
@@ -349,7 +374,7 @@ bool Apply(uint32_t i, float e) {
     case Kind::Shake: {
       Transform* t = ResolveTransform(h.object);
       if (!t) break;
-      Vector3 v = h.a + Vector3(ShakeOffset(h, e));
+      Vector3 v = h.a + Vector3(ShakeOffset(h, M(i).seed, e));
       t->SetLocalPosition((h.flags & kSnap) ? Round(v) : v);
       return true;
     }
@@ -375,7 +400,7 @@ bool Begin(uint32_t i) {
   uint32_t generation = h.generation;
   h.flags |= kStarted;
   h.delay = 0;
-  if ((h.flags & kCheckTarget) && !Resolve(h.target)) {
+  if ((h.flags & kCheckTarget) && !Resolve(M(i).target)) {
     KillDestroyed(i);
     return false;
   }
@@ -395,7 +420,8 @@ void InsertItem(SeqData& sd, const SeqItem& it) {
 // A placed tween's own time: its passes, then its end.
 bool RenderChildLocal(uint32_t c, float local) {
   Hot& h = H(c);
-  h.elapsed = local;
+  h.pass = 0;
+  h.passTime = local;
   int loops = std::max(1, h.loops);
   if (h.duration <= 0 || local >= h.duration * static_cast<float>(loops) - kEps)
     return RenderAt(c, loops - 1, h.duration);
@@ -526,23 +552,18 @@ bool RenderSeq(uint32_t s, int64_t pass, float local) {
 bool RenderAt(uint32_t i, int64_t pass, float local) {
   Hot& h = H(i);
   if (h.kind == Kind::Sequence) {
-    if ((h.flags & kCheckTarget) && !Resolve(h.target)) {
+    if ((h.flags & kCheckTarget) && !Resolve(M(i).target)) {
       KillDestroyed(i);
       return false;
     }
     return RenderSeq(i, pass, local);
   }
-  float u = h.duration > 0 ? local / h.duration : 1.0f;
+  float u = h.duration > 0 ? local * h.inverse : 1.0f;
   if (h.loopMode == LoopMode::PingPong && (pass & 1)) u = 1.0f - u;
   return Apply(i, EaseValue(h.ease, u));
 }
 
-bool RenderElapsed(uint32_t i) {
-  Hot& h = H(i);
-  if (h.duration <= 0) return RenderAt(i, 0, 0);
-  auto pass = static_cast<int64_t>(h.elapsed / h.duration);
-  return RenderAt(i, pass, static_cast<float>(h.elapsed - static_cast<double>(pass) * h.duration));
-}
+bool RenderElapsed(uint32_t i) { return RenderAt(i, H(i).pass, H(i).passTime); }
 
 // The end state: after the last pass, or after one forward pass for endless loops.
 bool RenderEnd(uint32_t i) {
@@ -589,8 +610,14 @@ void Advance(uint32_t i, float dt) {
     if (!Begin(i)) return;
     h = &H(i);
   }
-  h->elapsed += dt;
-  bool done = h->loops >= 0 && h->elapsed >= static_cast<double>(h->duration) * h->loops - kEps;
+  h->passTime += dt;
+  if (h->passTime >= h->duration - kEps && h->duration > 0) {
+    // Into a later pass (several when a frame is longer than a pass).
+    float passes = std::floor((h->passTime + kEps) * h->inverse);
+    h->pass += static_cast<int64_t>(passes);
+    h->passTime = std::max(0.0f, h->passTime - passes * h->duration);
+  }
+  bool done = h->loops >= 0 && (h->duration <= 0 || h->pass >= h->loops);
   if (!(done ? RenderEnd(i) : RenderElapsed(i))) return;
   if (H(i).flags & kHasUpdate) {
     Fire(i, kOnUpdate);
@@ -625,8 +652,8 @@ std::vector<uint32_t> WithTargetId(ObjectId id) {
   std::vector<uint32_t> out;
   Pool& p = P();
   for (uint32_t i = 0; i < p.hot.size(); ++i)
-    if (p.hot[i].live && p.hot[i].target == id) out.push_back(i);
-  std::sort(out.begin(), out.end(), [&](uint32_t x, uint32_t y) { return p.hot[x].serial < p.hot[y].serial; });
+    if (p.meta[i].target == id && p.hot[i].live) out.push_back(i);
+  std::sort(out.begin(), out.end(), [&](uint32_t x, uint32_t y) { return p.meta[x].serial < p.meta[y].serial; });
   return out;
 }
 
@@ -696,7 +723,7 @@ Tween TransformTween(Kind kind, Transform* t, float duration, const char* what) 
   }
   uint32_t i = Create(kind, duration);
   Hot& h = H(i);
-  h.object = h.target = t->GetInstanceId();
+  h.object = M(i).target = t->GetInstanceId();
   return Tween(KeyOf(i));
 }
 
@@ -728,7 +755,7 @@ Tween ValueTween(Kind kind, std::unique_ptr<Accessor> acc, const float to[4], fl
   h.b = {to[0], to[1], to[2]};
   h.c[1] = to[3];
   if (target) {
-    h.target = target->GetInstanceId();
+    M(i).target = target->GetInstanceId();
     h.flags |= kCheckTarget;
   }
   P().cold[i].accessor = std::move(acc);
@@ -768,7 +795,7 @@ void PlaceInSequence(TweenKey sk, TweenKey tk, Place how, float time) {
   it.childGeneration = tk.generation;
   InsertItem(sd, it);
   sd.lastStart = base;
-  s->duration = std::max(s->duration, it.start + it.length);
+  SetDuration(*s, std::max(s->duration, it.start + it.length));
   t->delay = 0;
   t->parent = sk.index;
   P().activeDirty = true;
@@ -788,7 +815,7 @@ void PlaceCall(TweenKey sk, bool atEnd, float time, std::function<void()> fn) {
   sd.calls.push_back(std::move(fn));
   InsertItem(sd, it);
   sd.lastStart = it.start;
-  s->duration = std::max(s->duration, it.start);
+  SetDuration(*s, std::max(s->duration, it.start));
 }
 
 }  // namespace
@@ -836,8 +863,8 @@ void TweenSetUnscaled(TweenKey k, bool unscaled) {
 void TweenSetTarget(TweenKey k, const Object* target) {
   Hot* h = Find(k);
   if (!h) return;
-  h->target = target ? target->GetInstanceId() : ObjectId{};
-  bool check = target && !(h->target == h->object);
+  M(k.index).target = target ? target->GetInstanceId() : ObjectId{};
+  bool check = target && !(M(k.index).target == h->object);
   h->flags = check ? (h->flags | kCheckTarget) : (h->flags & ~kCheckTarget);
 }
 
@@ -877,7 +904,7 @@ float TweenDuration(TweenKey k, bool includeLoops) {
 
 float TweenElapsed(TweenKey k) {
   Hot* h = Find(k);
-  return h ? static_cast<float>(h->elapsed) : 0.0f;
+  return h ? static_cast<float>(static_cast<double>(h->pass) * h->duration + h->passTime) : 0.0f;
 }
 
 }  // namespace Detail
@@ -906,7 +933,7 @@ Sequence Sequence::Wait(float seconds) const {
     return *this;
   }
   P().cold[_key.index].seq->lastStart = s->duration;
-  s->duration += seconds > 0 ? seconds : 0;
+  SetDuration(*s, s->duration + (seconds > 0 ? seconds : 0));
   return *this;
 }
 Sequence Sequence::ThenCall(std::function<void()> fn) const {
@@ -1064,8 +1091,9 @@ int Tweens::KillEverything(bool complete) {
 bool Tweens::HasTweens(const Object* target) {
   if (!target) return false;
   ObjectId id = target->GetInstanceId();
-  for (const Hot& h : P().hot)
-    if (h.live && h.target == id) return true;
+  Pool& p = P();
+  for (uint32_t i = 0; i < p.meta.size(); ++i)
+    if (p.meta[i].target == id && p.hot[i].live) return true;
   return false;
 }
 
