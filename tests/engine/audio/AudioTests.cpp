@@ -240,7 +240,7 @@ TEST_F(AudioTest, RealDeviceWhenOneCanBeOpened) {
   s->clip = boom;
   s->loop = true;
   s->Play();
-  s->PlayOneShot(AudioClip::Load("sounds/ui/click.ogg"), 0.5f);
+  s->PlayOneShot(AudioClip::Load("sounds/boom/explosion_02.ogg"), 0.5f);  // long enough not to end here
   EXPECT_EQ(Audio::DeviceChannelsPlaying(), 2);
   Frames(2);
   s->pitch = 1.5f;  // restarts the loop at the new pitch from where it was
