@@ -35,6 +35,7 @@ enum Flag : uint16_t {
   kHasUpdate = 1 << 6,
   kCheckTarget = 1 << 7,  // target is set and is not the transform written (that one is checked anyway)
   kFinishing = 1 << 8,
+  kCurve = 1 << 9,  // eased by a function of the caller's
 };
 
 enum Event { kOnStart, kOnUpdate, kOnComplete, kOnKill };
@@ -102,6 +103,7 @@ struct Cold {
   std::function<void()> action;
   std::unique_ptr<Accessor> accessor;
   std::unique_ptr<SeqData> seq;
+  std::function<float(float)> curve;
 };
 
 struct Pool {
@@ -560,6 +562,12 @@ bool RenderAt(uint32_t i, int64_t pass, float local) {
   }
   float u = h.duration > 0 ? local * h.inverse : 1.0f;
   if (h.loopMode == LoopMode::PingPong && (pass & 1)) u = 1.0f - u;
+  if (h.flags & kCurve) {
+    float e = u;
+    const std::function<float(float)>& curve = P().cold[i].curve;  // not replaced while it runs
+    Runtime::SafeInvoke(nullptr, "tween ease curve", [&] { e = curve(u); });
+    return Apply(i, e);
+  }
   return Apply(i, EaseValue(h.ease, u));
 }
 
@@ -764,13 +772,23 @@ Tween ValueTween(Kind kind, std::unique_ptr<Accessor> acc, const float to[4], fl
 
 enum class Place { Then, Alongside, At };
 
+bool Buildable(const Hot& s) {
+  if (s.flags & kStarted) {
+    Debug::LogWarning("Tweens: a sequence cannot change once it has started");
+    return false;
+  }
+  if (s.parent != kNone) {
+    // Its length is already on the outer timeline.
+    Debug::LogWarning("Tweens: a sequence cannot change once it is placed in another");
+    return false;
+  }
+  return true;
+}
+
 void PlaceInSequence(TweenKey sk, TweenKey tk, Place how, float time) {
   Hot* s = Find(sk);
   if (!s || s->kind != Kind::Sequence) return;
-  if (s->flags & kStarted) {
-    Debug::LogWarning("Tweens: a sequence cannot take tweens once it has started");
-    return;
-  }
+  if (!Buildable(*s)) return;
   Hot* t = Find(tk);
   if (!t) {
     Debug::LogWarning("Tweens: a tween that has already ended cannot be placed in a sequence");
@@ -804,10 +822,7 @@ void PlaceInSequence(TweenKey sk, TweenKey tk, Place how, float time) {
 void PlaceCall(TweenKey sk, bool atEnd, float time, std::function<void()> fn) {
   Hot* s = Find(sk);
   if (!s || s->kind != Kind::Sequence || !fn) return;
-  if (s->flags & kStarted) {
-    Debug::LogWarning("Tweens: a sequence cannot take calls once it has started");
-    return;
-  }
+  if (!Buildable(*s)) return;
   SeqData& sd = *P().cold[sk.index].seq;
   SeqItem it;
   it.start = atEnd ? s->duration : std::max(0.0f, time);
@@ -832,7 +847,18 @@ bool TweenIsPlaying(TweenKey k) {
 }
 
 void TweenSetEase(TweenKey k, Ease e) {
-  if (Hot* h = Find(k)) h->ease = e;
+  Hot* h = Find(k);
+  if (!h) return;
+  h->ease = e;
+  h->flags &= ~kCurve;
+  P().cold[k.index].curve = nullptr;
+}
+
+void TweenSetCurve(TweenKey k, std::function<float(float)> curve) {
+  Hot* h = Find(k);
+  if (!h || !curve) return;
+  h->flags |= kCurve;
+  P().cold[k.index].curve = std::move(curve);
 }
 
 void TweenSetLoops(TweenKey k, int count, LoopMode mode) {
@@ -928,10 +954,7 @@ Sequence Sequence::At(float time, Tween t) const {
 Sequence Sequence::Wait(float seconds) const {
   Hot* s = Find(_key);
   if (!s || s->kind != Kind::Sequence) return *this;
-  if (s->flags & kStarted) {
-    Debug::LogWarning("Tweens: a sequence cannot grow once it has started");
-    return *this;
-  }
+  if (!Buildable(*s)) return *this;
   P().cold[_key.index].seq->lastStart = s->duration;
   SetDuration(*s, s->duration + (seconds > 0 ? seconds : 0));
   return *this;

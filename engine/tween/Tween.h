@@ -37,6 +37,7 @@ struct TweenKey {
 bool TweenIsActive(TweenKey k);
 bool TweenIsPlaying(TweenKey k);
 void TweenSetEase(TweenKey k, Ease e);
+void TweenSetCurve(TweenKey k, std::function<float(float)> curve);
 void TweenSetLoops(TweenKey k, int count, LoopMode mode);
 void TweenSetDelay(TweenKey k, float seconds);
 void TweenSetUnscaled(TweenKey k, bool unscaled);
@@ -62,6 +63,12 @@ class TweenControls {
   bool IsPlaying() const { return Detail::TweenIsPlaying(_key); }
 
   Self WithEase(Ease e) const { return Do(Detail::TweenSetEase, e); }
+  // Eases by a function of progress (0..1 in, eased progress out), such as a designer's
+  // curve; called every step, so prefer a built-in ease where one fits.
+  Self WithEaseCurve(std::function<float(float)> curve) const {
+    Detail::TweenSetCurve(_key, std::move(curve));
+    return Me();
+  }
   // count passes (-1: forever; 0 is read as 1). Tweens loop; so do sequences.
   Self WithLoops(int count, LoopMode mode = LoopMode::Restart) const {
     Detail::TweenSetLoops(_key, count, mode);

@@ -154,6 +154,9 @@ TEST_F(SequenceTest, SequencesNestAndRefuseChangesOnceRunning) {
       Tweens::NewSequence().Then(Tweens::MoveX(t, 1, 0.5f)).ThenCall([&] { ++innerCalls; });
   Sequence outer = Tweens::NewSequence().Wait(0.25f).Then(inner).Then(Tweens::MoveY(t, 1, 0.5f));
   EXPECT_FLOAT_EQ(outer.Duration(), 1.25f);
+  inner.Wait(5);  // its length is already on the outer timeline
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "placed in another"));
+  EXPECT_FLOAT_EQ(inner.Duration(), 0.5f);
   Frames(1);
   outer.Then(Tweens::Scale(t, 3.0f, 0.1f)).Wait(1);
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "once it has started"));

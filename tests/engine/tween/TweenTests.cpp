@@ -109,6 +109,16 @@ TEST_F(TweenTest, ScaleUniformAndVector) {
   ExpectNear(b->LocalScale(), {0.9f, 0.9f, 0});
 }
 
+TEST_F(TweenTest, EaseCurvesAndBuiltInEasesReplaceEachOther) {
+  Transform* t = NewTransform();
+  Tween tw = Tweens::MoveX(t, 2, 1).WithEaseCurve([](float u) { return u * u * u; });
+  Frames(30);
+  EXPECT_NEAR(t->Position().x, 2 * 0.125f, 1e-3f);
+  tw.WithEase(Ease::Linear);
+  Frames(15);
+  EXPECT_NEAR(t->Position().x, 1.5f, 1e-3f);
+}
+
 TEST_F(TweenTest, PunchSwingsAndSettlesWhereItStarted) {
   for (float elasticity : {0.0f, 1.0f}) {
     SCOPED_TRACE(elasticity);
