@@ -43,6 +43,7 @@ bool WaitJoin(RoutineTask* task, std::coroutine_handle<> leaf, uint32_t index, u
 bool IsRunning(uint32_t index, uint32_t generation) noexcept;
 
 void RoutineFinished(RoutineTask* task) noexcept;
+void ContinueWith(RoutineTask* task, std::coroutine_handle<> next) noexcept;
 void RoutineFailed(RoutineTask* task, std::exception_ptr error) noexcept;
 void WarnNotInRoutine(const char* what) noexcept;
 }  // namespace Detail
@@ -56,28 +57,34 @@ class [[nodiscard]] Routine {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
+  // Never a symmetric transfer: compilers need not make it a tail call (GCC does not at
+  // -O0 or under the sanitizers), and a loop over nested routines would grow the stack.
+  // A nested routine that finishes later hands its parent to the scheduler, which resumes
+  // it from its own loop.
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept {
+    void await_suspend(Handle h) const noexcept {
       promise_type& p = h.promise();
-      if (p.continuation) return p.continuation;
-      if (p.task) Detail::RoutineFinished(p.task);
-      return std::noop_coroutine();
+      if (p.continuation)
+        Detail::ContinueWith(p.task, p.continuation);
+      else if (!p.nested && p.task)
+        Detail::RoutineFinished(p.task);
     }
     void await_resume() const noexcept {}
   };
 
   struct promise_type {
     Detail::RoutineTask* task = nullptr;
-    std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+    std::coroutine_handle<> continuation;  // set once a nested routine waits: resume it at the end
     std::exception_ptr error;
+    bool nested = false;
 
     Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void return_void() const noexcept {}
     void unhandled_exception() noexcept {
-      if (continuation || !task)
+      if (nested || !task)
         error = std::current_exception();
       else
         Detail::RoutineFailed(task, std::current_exception());
@@ -104,13 +111,17 @@ class [[nodiscard]] Routine {
   explicit operator bool() const noexcept { return static_cast<bool>(_h); }
   bool IsDone() const noexcept { return !_h || _h.done(); }
 
-  // co_await child: runs the child inside the awaiting routine until it ends.
+  // co_await child: runs the child inside the awaiting routine until it ends. A child
+  // that ends without waiting lets the parent go on at once.
   bool await_ready() const noexcept { return IsDone(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+  bool await_suspend(Handle parent) noexcept {
     promise_type& p = _h.promise();
     p.task = parent.promise().task;
+    p.nested = true;
+    _h.resume();
+    if (_h.done()) return false;
     p.continuation = parent;
-    return _h;
+    return true;
   }
   void await_resume() const {
     if (_h && _h.promise().error) std::rethrow_exception(_h.promise().error);

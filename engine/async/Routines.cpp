@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/async/AsyncClock.h"
@@ -86,6 +87,7 @@ void FreeFrame(void* p, std::size_t size) noexcept {
 struct RoutineTask {
   std::coroutine_handle<> root;  // owned; empty while the slot is free
   std::coroutine_handle<> leaf;  // the innermost routine, the one to resume
+  std::coroutine_handle<> next;  // a parent whose nested routine just ended
   double wakeAt = 0;
   bool (*check)(void*) = nullptr;
   void* checkArg = nullptr;
@@ -171,6 +173,7 @@ class RoutineScheduler {
   void Resume(RoutineTask& t) {
     t.running = true;
     t.leaf.resume();
+    while (t.next && !t.stopRequested) std::exchange(t.next, {}).resume();
     t.running = false;
     if (t.done || t.stopRequested) Destroy(t);
   }
@@ -188,6 +191,7 @@ class RoutineScheduler {
     std::coroutine_handle<> root = t.root;
     t.root = {};
     t.leaf = {};
+    t.next = {};
     t.check = nullptr;
     t.checkArg = nullptr;
     t.running = t.stopRequested = t.paused = t.done = false;
@@ -439,6 +443,8 @@ bool IsRunning(uint32_t index, uint32_t generation) noexcept {
 }
 
 void RoutineFinished(RoutineTask* task) noexcept { task->done = true; }
+
+void ContinueWith(RoutineTask* task, std::coroutine_handle<> next) noexcept { task->next = next; }
 
 void RoutineFailed(RoutineTask* task, std::exception_ptr error) noexcept {
   std::string message = "unknown exception";

@@ -11,17 +11,34 @@
 using namespace Engine;
 
 // Counts heap allocations while `counting` is set, for the steady-state allocation test.
+// Every plain form is replaced, so each block is freed by the family that made it.
 namespace {
 bool counting = false;
 long allocations = 0;
+void* Allocate(std::size_t n) noexcept {
+  if (counting) ++allocations;
+  return std::malloc(n ? n : 1);
+}
 }  // namespace
 void* operator new(std::size_t n) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
+  if (void* p = Allocate(n)) return p;
   throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) {
+  if (void* p = Allocate(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 std::vector<std::string> trace;
@@ -368,6 +385,30 @@ TEST_F(RoutineTest, NestedRoutinesRunToTheirEndInsideTheAwaitingOne) {
                                               "stored ends", "parent ends"}));
   EXPECT_FALSE(c.IsRunning());
   EXPECT_FALSE(Log::Contains(LogLevel::Error, "child broke")) << "the parent handled it";
+}
+
+TEST_F(RoutineTest, LoopsOverNestedRoutinesKeepTheStackFlat) {
+  Host* h = MakeHost();
+  struct Local {
+    static Routine Instant(int* n) {
+      ++*n;
+      co_return;
+    }
+    static Routine OneFrame(int* n) {
+      co_await NextFrame();
+      ++*n;
+    }
+    static Routine Loop(int* instant, int* slow) {
+      for (int i = 0; i < 200000; ++i) co_await Instant(instant);
+      for (int i = 0; i < 300; ++i) co_await OneFrame(slow);
+    }
+  };
+  int instant = 0, slow = 0;
+  Coroutine c = h->StartCoroutine(Local::Loop(&instant, &slow));
+  EXPECT_EQ(instant, 200000);
+  Frames(300);
+  EXPECT_EQ(slow, 300);
+  EXPECT_FALSE(c.IsRunning());
 }
 
 TEST_F(RoutineTest, StoppingAParentFreesItsNestedChildren) {
