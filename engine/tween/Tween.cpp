@@ -229,7 +229,8 @@ float Hash01(uint32_t seed, int k) {
 Vector2 ShakePoint(const Hot& h, uint32_t seed, int k, int n) {
   if (k <= 0 || k >= n) return {};
   float amplitude = (h.flags & kFadeOut) ? 1.0f - static_cast<float>(k) / static_cast<float>(n) : 1.0f;
-  // Each jolt heads back the way the last one came, strayed by up to `randomness`.
+  // Back and forth along one line through the start, each jolt strayed from it by up to
+  // `randomness` degrees.
   float degrees = Hash01(seed, 0) * 360.0f + 180.0f * static_cast<float>(k) +
                   (Hash01(seed, k) * 2.0f - 1.0f) * h.c[1];
   float r = degrees * Mathf::Deg2Rad;
@@ -564,8 +565,12 @@ bool RenderAt(uint32_t i, int64_t pass, float local) {
   if (h.loopMode == LoopMode::PingPong && (pass & 1)) u = 1.0f - u;
   if (h.flags & kCurve) {
     float e = u;
-    const std::function<float(float)>& curve = P().cold[i].curve;  // not replaced while it runs
+    std::function<float(float)> curve;
+    curve.swap(P().cold[i].curve);  // held aside while it runs, as callbacks are
+    uint32_t generation = h.generation;
     Runtime::SafeInvoke(nullptr, "tween ease curve", [&] { e = curve(u); });
+    if (!Same(i, generation)) return false;
+    if (!P().cold[i].curve) P().cold[i].curve.swap(curve);
     return Apply(i, e);
   }
   return Apply(i, EaseValue(h.ease, u));

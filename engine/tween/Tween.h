@@ -194,10 +194,11 @@ class Tweens {
   // settling where it started. elasticity (0..1) is how far each swing goes past the
   // start on the way back: 0 never undershoots, 1 mirrors the punch.
   static Tween ScalePunch(Transform* t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-  // Jolts the local position in the xy plane to `vibrato` random points a second, each
-  // within `strength` of the start; each jolt turns back from the last one, give or take
-  // `randomness` degrees (0..180). With fadeOut the jolts shrink to nothing; either way
-  // it ends where it started. Randomness comes from the engine's Random.
+  // Jolts the local position in the xy plane to `vibrato` points a second, each within
+  // `strength` of the start: back and forth along a random line, each jolt straying from
+  // it by up to `randomness` degrees (0: a straight line, 180: anywhere). With fadeOut the
+  // jolts shrink to nothing; either way it ends where it started. The line and the
+  // strays come from the engine's Random.
   static Tween PositionShake(Transform* t, float duration, float strength = 1.0f, int vibrato = 10,
                              float randomness = 90.0f, bool snapping = false, bool fadeOut = true);
   static Tween PositionShake(Transform* t, float duration, Vector2 strength, int vibrato = 10,
