@@ -201,3 +201,21 @@ TEST_F(SequenceTest, CallsMayKillOrCompleteTheirOwnSequence) {
   Frames(3);
   EXPECT_EQ(only, 1) << "an empty timeline ends at once, calls included";
 }
+
+TEST_F(SequenceTest, ADestroyedTargetDropsOutAndTheTimelinePlaysOn) {
+  GameObject* doomed = GameObject::Create("doomed");
+  Transform* b = NewTransform();
+  int calls = 0;
+  Sequence s = Tweens::NewSequence()
+                   .Then(Tweens::MoveX(doomed->transform(), 1, 1))
+                   .Alongside(Tweens::MoveX(b, 1, 1))
+                   .Then(Tweens::Scale(doomed->transform(), 2.0f, 0.5f))
+                   .ThenCall([&] { ++calls; });
+  Frames(20);
+  Object::Destroy(doomed);
+  Frames(80);
+  EXPECT_FALSE(s.IsActive());
+  EXPECT_NEAR(b->Position().x, 1.0f, 1e-6f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Log::Count("target of a tween was destroyed"), 2);
+}
