@@ -28,6 +28,7 @@ class Routine;
 
 namespace Detail {
 struct RoutineTask;
+class RoutineScheduler;
 
 enum class WaitKind : uint8_t { NextFrame, GameTime, RealTime, Predicate, Join, EndOfFrame, FixedStep };
 
@@ -147,8 +148,9 @@ class Coroutine {
   Coroutine() = default;
   bool IsRunning() const noexcept { return Detail::IsRunning(_index, _generation); }
   bool IsPaused() const noexcept;
-  // Holds the routine between steps: its waits keep counting, but it does not go on
-  // until Unpause; then it resumes in the next Routines pass once its wait is over.
+  // Holds the routine between steps: its wait keeps counting, but it does not go on until
+  // Unpause; then it resumes at the next pass of its wait's phase once the wait is over.
+  // It still stops with its owner while paused.
   void Pause() const noexcept;
   void Unpause() const noexcept;
   bool operator==(const Coroutine&) const = default;
@@ -165,9 +167,10 @@ class Coroutine {
 
   uint32_t Index() const noexcept { return _index; }
   uint32_t Generation() const noexcept { return _generation; }
-  Coroutine(uint32_t index, uint32_t generation) : _index(index), _generation(generation) {}
 
  private:
+  friend class Detail::RoutineScheduler;
+  Coroutine(uint32_t index, uint32_t generation) : _index(index), _generation(generation) {}
   uint32_t _index = 0;
   uint32_t _generation = 0;
 };

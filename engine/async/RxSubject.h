@@ -149,11 +149,7 @@ class SubjectCore : public Source<T>, public std::enable_shared_from_this<Subjec
   }
   void Compact() {
     if (!_dirty && !_ended) return;
-    std::vector<std::shared_ptr<Node>> keep;
-    keep.reserve(_nodes.size());
-    for (auto& n : _nodes)
-      if (!n->dead) keep.push_back(std::move(n));
-    _nodes.swap(keep);
+    std::erase_if(_nodes, [](const std::shared_ptr<Node>& n) { return n->dead; });
     _dirty = false;
   }
 
