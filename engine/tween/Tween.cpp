@@ -330,27 +330,10 @@ bool Capture(uint32_t i) {
   return true;
 }
 
-// Writes the value for eased progress e. False when the tween died.
-bool Apply(uint32_t i, float e) {
+// Every kind but moves, out of line so the common move keeps a small frame.
+[[gnu::noinline]] bool ApplyOther(uint32_t i, float e) {
   Hot& h = H(i);
-  if ((h.flags & kCheckTarget) && !Resolve(M(i).target)) {
-    KillDestroyed(i);
-    return false;
-  }
   switch (h.kind) {
-    case Kind::Move:
-    case Kind::MoveLocal: {
-      Transform* t = ResolveTransform(h.object);
-      if (!t) break;
-      if (h.axes != 7 || (h.flags & kSnap)) {
-        MovePartly(h, t, e);
-      } else if (h.kind == Kind::Move) {
-        t->SetPosition(h.a + (h.b - h.a) * e);
-      } else {
-        t->SetLocalPosition(h.a + (h.b - h.a) * e);
-      }
-      return true;
-    }
     case Kind::RotateZ:
     case Kind::RotateLocalZ: {
       Transform* t = ResolveTransform(h.object);
@@ -388,8 +371,36 @@ bool Apply(uint32_t i, float e) {
       Runtime::SafeInvoke(nullptr, "tween setter", [&] { acc->Write(i, e); });
       return Same(i, generation);
     }
+    default: return true;
+  }
+  KillDestroyed(i);
+  return false;
+}
+
+// Writes the value for eased progress e. False when the tween died.
+bool Apply(uint32_t i, float e) {
+  Hot& h = H(i);
+  if ((h.flags & kCheckTarget) && !Resolve(M(i).target)) {
+    KillDestroyed(i);
+    return false;
+  }
+  switch (h.kind) {
+    case Kind::Move:
+    case Kind::MoveLocal: {
+      Transform* t = ResolveTransform(h.object);
+      if (!t) break;
+      if (h.axes != 7 || (h.flags & kSnap)) {
+        MovePartly(h, t, e);
+      } else if (h.kind == Kind::Move) {
+        t->SetPosition(h.a + (h.b - h.a) * e);
+      } else {
+        t->SetLocalPosition(h.a + (h.b - h.a) * e);
+      }
+      return true;
+    }
     case Kind::Call:
     case Kind::Sequence: return true;
+    default: return ApplyOther(i, e);
   }
   KillDestroyed(i);
   return false;
@@ -552,6 +563,17 @@ bool RenderSeq(uint32_t s, int64_t pass, float local) {
   return SeqGoto(s, (pingPong && (pass & 1)) ? dur - local : local);
 }
 
+[[gnu::noinline]] bool ApplyCurved(uint32_t i, float u) {
+  float e = u;
+  std::function<float(float)> curve;
+  curve.swap(P().cold[i].curve);  // held aside while it runs, as callbacks are
+  uint32_t generation = H(i).generation;
+  Runtime::SafeInvoke(nullptr, "tween ease curve", [&] { e = curve(u); });
+  if (!Same(i, generation)) return false;
+  if (!P().cold[i].curve) P().cold[i].curve.swap(curve);
+  return Apply(i, e);
+}
+
 bool RenderAt(uint32_t i, int64_t pass, float local) {
   Hot& h = H(i);
   if (h.kind == Kind::Sequence) {
@@ -563,16 +585,7 @@ bool RenderAt(uint32_t i, int64_t pass, float local) {
   }
   float u = h.duration > 0 ? local * h.inverse : 1.0f;
   if (h.loopMode == LoopMode::PingPong && (pass & 1)) u = 1.0f - u;
-  if (h.flags & kCurve) {
-    float e = u;
-    std::function<float(float)> curve;
-    curve.swap(P().cold[i].curve);  // held aside while it runs, as callbacks are
-    uint32_t generation = h.generation;
-    Runtime::SafeInvoke(nullptr, "tween ease curve", [&] { e = curve(u); });
-    if (!Same(i, generation)) return false;
-    if (!P().cold[i].curve) P().cold[i].curve.swap(curve);
-    return Apply(i, e);
-  }
+  if (h.flags & kCurve) return ApplyCurved(i, u);
   return Apply(i, EaseValue(h.ease, u));
 }
 
