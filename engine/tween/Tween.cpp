@@ -40,7 +40,7 @@ enum Flag : uint16_t {
 
 enum Event { kOnStart, kOnUpdate, kOnComplete, kOnKill };
 
-// What the per-frame pass reads. Kind-specific values share a, b and c:
+// What the per-frame pass reads. What each kind keeps shares a, b and c:
 //   moves, scale: a start, b end          rotations: c start quaternion, b.x turn in degrees
 //   punch: a start, b punch, c vibrato, elasticity
 //   shake: a start, b strength, c vibrato, randomness
