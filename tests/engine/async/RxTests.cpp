@@ -19,6 +19,11 @@ class RxTest : public EngineTest {
 
 namespace {
 int FramesFor(int ms) { return ms * 60 / 1000; }
+std::string Tag(const char* name, int v) {
+  std::string s = name;
+  s += std::to_string(v);
+  return s;
+}
 }  // namespace
 
 TEST_F(RxTest, WhereSelectTakeAndFirst) {
@@ -57,17 +62,17 @@ TEST_F(RxTest, DisposeDuringEmissionIsSafeAndIdempotent) {
   std::vector<std::string> log;
   Subscription a, b, c;
   a = s.Subscribe([&](int v) {
-    log.push_back("a" + std::to_string(v));
+    log.push_back(Tag("a", v));
     if (v == 1) {
       b.Dispose();
       a.Dispose();
       a.Dispose();
     }
   });
-  b = s.Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); });
+  b = s.Subscribe([&](int v) { log.push_back(Tag("b", v)); });
   c = s.Subscribe([&](int v) {
-    log.push_back("c" + std::to_string(v));
-    if (v == 1) s.Subscribe([&](int w) { log.push_back("late" + std::to_string(w)); });
+    log.push_back(Tag("c", v));
+    if (v == 1) s.Subscribe([&](int w) { log.push_back(Tag("late", w)); });
   });
   s.OnNext(1);
   s.OnNext(2);
@@ -331,7 +336,7 @@ TEST_F(RxTest, FrameStreamsEmitInTheirPhases) {
   GameObject::Create("t")->AddComponent<Tracer>();
   Rx::EveryFixedUpdate().Subscribe([] { trace.push_back("EveryFixedUpdate"); });
   Rx::EveryLateUpdate().Subscribe([] { trace.push_back("EveryLateUpdate"); });
-  Rx::EveryUpdate().Subscribe([](int64_t f) { trace.push_back("EveryUpdate " + std::to_string(f)); });
+  Rx::EveryUpdate().Subscribe([](int64_t f) { trace.push_back(Tag("EveryUpdate ", static_cast<int>(f))); });
   Application::RunFrame(0.04f);  // two fixed steps
   EXPECT_EQ(trace, (std::vector<std::string>{"Update", "EveryUpdate 1", "EveryLateUpdate", "LateUpdate", "FixedUpdate",
                                               "EveryFixedUpdate", "FixedUpdate", "EveryFixedUpdate"}));
@@ -348,7 +353,7 @@ TEST_F(RxTest, CreateRunsPerSubscriberAndCleansUpWhenItEnds) {
   });
   std::vector<std::string> events;
   Subscription first = ad.Subscribe([&](const std::string& e) { events.push_back(e); });
-  ad.Subscribe([&](const std::string& e) { events.push_back("2:" + e); }, [&] { events.push_back("2:end"); });
+  ad.Subscribe([&](const std::string& e) { events.push_back(std::string("2:").append(e)); }, [&] { events.push_back("2:end"); });
   last.OnNext("ads_completed");
   last.OnCompleted();
   last.OnNext("ignored");
