@@ -167,6 +167,7 @@ void Collider2D::Rebuild(bool forceRecreate) {
     // Setting the same pose refreshes the broad-phase boxes of the edited shapes.
     host->SetTransform(host->GetPosition(), host->GetAngle());
     if (host->GetType() != b2_staticBody) host->SetAwake(true);
+    for (b2ContactEdge* ce = host->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
     if (_rigidbody) _rigidbody->ApplyMass();
     return;
   }
@@ -204,7 +205,11 @@ bool Collider2D::CheckMoved() {
   if (_staticBody) {
     const Vector3 p = transform()->Position();
     const float a = transform()->Rotation().ZAngle() * Mathf::Deg2Rad;
-    if (p.IsFinite() && std::isfinite(a)) _staticBody->SetTransform(b2Vec2(p.x, p.y), a);
+    if (p.IsFinite() && std::isfinite(a)) {
+      _staticBody->SetTransform(b2Vec2(p.x, p.y), a);
+      // Box2D leaves sleeping bodies resting on a moved static body in the air.
+      for (b2ContactEdge* ce = _staticBody->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+    }
   }
   Rebuild(false);
   return true;

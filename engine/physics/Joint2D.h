@@ -165,8 +165,11 @@ class HingeJoint2D final : public Joint2D {
 };
 
 // A spring along the line between the anchors.
+// The connected anchor is not configured automatically: (0, 0) is the connected
+// body's origin, or the world's.
 class SpringJoint2D final : public Joint2D {
  public:
+  SpringJoint2D() { SetAutoConfigureConnectedAnchor(false); }
   float Distance() const { return _distance; }
   void SetDistance(float value);
   bool AutoConfigureDistance() const { return _autoDistance; }
@@ -192,6 +195,7 @@ class SpringJoint2D final : public Joint2D {
 // Holds the anchors at a distance; with MaxDistanceOnly, at most that distance (a rope).
 class DistanceJoint2D final : public Joint2D {
  public:
+  DistanceJoint2D() { SetAutoConfigureConnectedAnchor(false); }
   float Distance() const { return _distance; }
   void SetDistance(float value);
   bool AutoConfigureDistance() const { return _autoDistance; }

@@ -113,7 +113,6 @@ void Physics2D::Install() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  World::Get();
   Application::AddHook(
       FramePhase::FixedStep,
       [] {

@@ -172,7 +172,8 @@ void Rigidbody2D::ApplyMass() {
   const b2Vec2 c = _customCenter ? ToB2(_centerOfMass) : c0;
   md.mass = m;
   md.center = c;
-  md.I = ic + m * b2Dot(c, c);
+  // Box2D wants inertia about the centre strictly positive, or none at all.
+  md.I = ic > 1e-9f ? ic + m * b2Dot(c, c) : 0.0f;
   _body->SetMassData(&md);
 }
 

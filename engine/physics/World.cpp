@@ -131,7 +131,7 @@ void ShapeSink::AddEdges(const std::vector<Vector2>& localPoints, float radius) 
     ++made;
   }
   if (made == 0)
-    Warn("edge has no segment of usable length; no shape made");
+    Warn("edge is degenerate (no segment of usable length); no shape made");
   else if (skipped > 0)
     Warn("edge: " + std::to_string(skipped) + " segment(s) of no length skipped");
 }
@@ -141,6 +141,8 @@ void ShapeSink::AddEdges(const std::vector<Vector2>& localPoints, float radius) 
 World& World::Get() {
   // Never destroyed: components may outlive static destruction order at exit.
   static World* w = new World();
+  static const bool installed = (Physics2D::Install(), true);
+  (void)installed;
   return *w;
 }
 
