@@ -229,6 +229,17 @@ TEST_F(RoutineTest, DestroyedOwnerFreesTheFrameAndNothingResumes) {
   Frames(70);
   EXPECT_EQ(steps, 2);
   EXPECT_EQ(marked, -1);
+
+  // An owner that is not a MonoBehaviour is found dead at the routine's next pass.
+  struct Plain : Component {};
+  GameObject* g = GameObject::Create("plain");
+  int plainSteps = 0;
+  Coroutine p = Routines::Start(g->AddComponent<Plain>(), Forever(&plainSteps));
+  Object::DestroyImmediate(g);
+  EXPECT_FALSE(p.IsRunning());
+  Frames(2);
+  EXPECT_EQ(plainSteps, 1);
+  EXPECT_EQ(liveFrames, 0);
 }
 
 TEST_F(RoutineTest, RefusedOnAnOwnerThatCannotRunIt) {
