@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LineRenderer.h"
@@ -40,6 +41,7 @@ struct State {
   };
   std::vector<Shot> shots;
   RenderContext ctx;
+  bool drawing = true;  // whether this frame is drawn (see skipUnwatchedFrames)
 };
 
 State& S() {
@@ -95,14 +97,21 @@ void InitLibraries() {
   if (TTF_Init() != 0) Debug::LogWarning("Text disabled: ", TTF_GetError());
 }
 
-bool IsLastFrame() {
+// Whether frame number `frame` is the run's last: quitting was asked, or the frame
+// budget ends with it.
+bool IsLastFrame(int frame) {
   const AppOptions& o = Application::options;
-  return Application::IsQuitRequested() || (o.frames >= 0 && S().framesRendered >= o.frames);
+  return Application::IsQuitRequested() || (o.frames >= 0 && frame >= o.frames);
 }
+
+bool ShotDue(const State::Shot& shot, int frame) { return shot.frame >= 0 ? shot.frame == frame : IsLastFrame(frame); }
 
 void WorldPass() {
   State& s = S();
   if (!s.renderer) return;
+  s.drawing = !Graphics::skipUnwatchedFrames;
+  for (auto& shot : s.shots) s.drawing = s.drawing || ShotDue(shot, s.framesRendered + 1);
+  if (!s.drawing) return;
   Camera* cam = Camera::Main();
   Color bg = cam ? cam->backgroundColor : Color::black();
   SDL_Color c = RenderContext::ToSdl(bg.WithAlpha(1));
@@ -143,7 +152,10 @@ void WorldPass() {
 
 void UiPass() {
   State& s = S();
-  if (!s.renderer) return;
+  if (!s.renderer || !s.drawing) {
+    UiDrawList::Frame().Clear();
+    return;
+  }
   s.ctx.BeginScreen(Screen::width, Screen::height);
   DrawUiList(s.ctx);
   s.ctx.Flush();
@@ -158,15 +170,14 @@ void PresentPass() {
   ++s.framesRendered;
   auto& shots = s.shots;
   for (size_t i = 0; i < shots.size();) {
-    bool due = shots[i].frame >= 0 ? shots[i].frame == s.framesRendered : IsLastFrame();
-    if (due) {
+    if (ShotDue(shots[i], s.framesRendered)) {
       Graphics::SaveScreenshot(shots[i].path);
       shots.erase(shots.begin() + static_cast<long>(i));
     } else {
       ++i;
     }
   }
-  SDL_RenderPresent(s.renderer);
+  if (s.drawing) SDL_RenderPresent(s.renderer);
   TextCache::EndFrame();
 }
 
@@ -246,6 +257,14 @@ void Graphics::Shutdown() {
   if (!s.renderer) return;
   for (auto& shot : s.shots) {
     if (shot.frame < 0 && s.headless) {
+      // The run ended some other way: draw its final state and keep that.
+      if (!s.drawing) {
+        bool skip = skipUnwatchedFrames;
+        skipUnwatchedFrames = false;
+        WorldPass();
+        UiPass();
+        skipUnwatchedFrames = skip;
+      }
       SaveScreenshot(shot.path);
     } else {
       Debug::LogWarning("Screenshot ", shot.path, " not written: frame ", shot.frame, " was never drawn (",
@@ -295,8 +314,8 @@ const SpriteTexture* Graphics::SoftDotTexture() { return S().renderer ? &S().sof
 void Graphics::ScheduleScreenshot(const std::string& path, int frame) { S().shots.push_back({path, frame}); }
 void Graphics::RequestScreenshot(const std::string& path) { S().shots.push_back({path, S().framesRendered + 1}); }
 
-Image Graphics::ReadPixels() {
-  Image img;
+PixelImage Graphics::ReadPixels() {
+  PixelImage img;
   State& s = S();
   if (!s.renderer) return img;
   int w = 0, h = 0;
@@ -306,13 +325,13 @@ Image Graphics::ReadPixels() {
   img.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
     Debug::LogWarning("Cannot read the frame back: ", SDL_GetError());
-    img = Image{};
+    img = PixelImage{};
   }
   return img;
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
-  Image img = ReadPixels();
+  PixelImage img = ReadPixels();
   if (img.width == 0) return false;
   if (!img.SavePng(path)) return false;
   Debug::Log("Screenshot written: ", path);
@@ -328,13 +347,13 @@ void Graphics::RenderFrame() {
 int Graphics::FramesRendered() { return S().framesRendered; }
 RenderStats Graphics::LastFrameStats() { return S().stats; }
 
-Color Image::At(int x, int y) const {
+Color PixelImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
   const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-bool Image::SavePng(const std::string& path) const {
+bool PixelImage::SavePng(const std::string& path) const {
   if (width == 0) return false;
   // Opaque RGB: what is on screen, whatever alpha the target kept.
   SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);

@@ -19,7 +19,7 @@ namespace Engine {
 struct SpriteTexture;
 
 // A read-back picture, 8-bit RGBA, rows from the top.
-struct Image {
+struct PixelImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   // Pixel (x, y) counted from the top-left, as SDL and picture viewers count.
@@ -66,10 +66,15 @@ class Graphics {
   static void RequestScreenshot(const std::string& path);
   // Writes the picture on the target now.
   static bool SaveScreenshot(const std::string& path);
-  static Image ReadPixels();
+  static PixelImage ReadPixels();
   // Draws one whole frame now (world, UI, present) outside the frame loop.
   static void RenderFrame();
 
+  // Headless runs that nobody watches: draw only the frames a screenshot will keep
+  // (the app sets it for --headless; tests that read pixels leave it off).
+  static inline bool skipUnwatchedFrames = false;
+
+  // Frames through the render pass so far, drawn or skipped.
   static int FramesRendered();
   static RenderStats LastFrameStats();
 };

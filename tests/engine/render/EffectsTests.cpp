@@ -362,7 +362,7 @@ TEST_F(TextTest, WorldTextDrawsAroundItsAnchor) {
   text->color = Color::green();
   Frames(1);
   auto litNear = [&](Vector2 centre, float half) {
-    Image img = Graphics::ReadPixels();
+    PixelImage img = Graphics::ReadPixels();
     int lit = 0;
     for (float y = centre.y - half; y <= centre.y + half; y += 0.05f)
       for (float x = centre.x - half; x <= centre.x + half; x += 0.05f) {

@@ -91,7 +91,7 @@ TEST_F(FrameTest, UiListDrawsOnTopInOrderWithFillsAndClipping) {
   radial.fillAmount = 0.25f;  // the quarter clockwise from the top: the top-right corner
   list.push_back(radial);
   Frames(1);
-  Image img = Graphics::ReadPixels();
+  PixelImage img = Graphics::ReadPixels();
   EXPECT_TRUE(Near(img.At(150, 110), Color::red()));
   EXPECT_TRUE(Near(img.At(120, 140), Color::blue()));
   EXPECT_TRUE(Near(img.At(180, 140), Color::red()));  // beyond the bar's fill
@@ -121,7 +121,7 @@ TEST_F(FrameTest, UiTextDrawsInsideItsRect) {
   t.align = UiTextAlign::Left;
   UiDrawList::Frame().commands.push_back(t);
   Frames(1);
-  Image img = Graphics::ReadPixels();
+  PixelImage img = Graphics::ReadPixels();
   int lit = 0, outside = 0;
   for (int y = 0; y < kHeight; y += 2)
     for (int x = 0; x < kWidth; x += 2)

@@ -24,7 +24,7 @@ class RenderTest : public EngineTest {
   // The colour drawn at a world point in the last frame.
   Engine::Color PixelAt(Engine::Vector2 world) {
     Engine::Vector3 s = camera->WorldToScreenPoint(world);
-    Engine::Image img = Engine::Graphics::ReadPixels();
+    Engine::PixelImage img = Engine::Graphics::ReadPixels();
     return img.At(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
   }
 

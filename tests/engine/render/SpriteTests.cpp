@@ -205,7 +205,7 @@ TEST_F(SpriteTest, FadeDissolvesThroughNoise) {
   auto* sr = MakeSprite("engine/test/white.svg", {0, 0});
   sr->transform()->SetLocalScale({4, 4, 1});
   auto countLit = [&] {
-    Image img = Graphics::ReadPixels();
+    PixelImage img = Graphics::ReadPixels();
     int lit = 0, total = 0;
     for (float y = -1.9f; y < 1.9f; y += 0.1f)
       for (float x = -1.9f; x < 1.9f; x += 0.1f) {
@@ -253,20 +253,25 @@ TEST_F(SpriteTest, TextureOffsetScrollsAndScaleTiles) {
   EXPECT_TRUE(Near(PixelAt({0.7f, 0}), Color::blue()));
 }
 
-TEST_F(SpriteTest, SvgRasterisesOncePerScreenStep) {
+TEST_F(SpriteTest, SvgRasterisesAtScreenSizeOnce) {
   Sprite::ReleaseAllTextures();
   auto sprite = Sprite::Load("engine/test/red.svg");
   MakeSprite("engine/test/red.svg", {-2, 0});
   MakeSprite("engine/test/red.svg", {2, 0});
   Frames(3);
-  size_t afterFirst = Sprite::CachedTextureCount();
-  EXPECT_EQ(afterFirst, 1u);  // two renderers, three frames: one rasterisation
+  EXPECT_EQ(Sprite::CachedTextureCount(), 1u);  // two renderers, three frames: one rasterisation
   const SpriteTexture* t = sprite->TextureFor(0.36f);
   ASSERT_NE(t, nullptr);
-  EXPECT_GE(t->width, 36);  // at least the on-screen size: crisp, never upscaled
-  EXPECT_LT(t->width, 36 * 1.1f);
+  EXPECT_EQ(t->width, 36);  // a 100-pixel picture one unit wide at 36 pixels per unit
   camera->orthographicSize = 2.5f;  // zoom in: a sharper picture is made once
   Frames(2);
-  EXPECT_EQ(Sprite::CachedTextureCount(), afterFirst + 1);
-  EXPECT_FLOAT_EQ(Sprite::StepScale(Sprite::StepScale(0.7f)), Sprite::StepScale(0.7f));
+  EXPECT_EQ(Sprite::CachedTextureCount(), 2u);
+  EXPECT_EQ(sprite->TextureFor(0.72f)->width, 72);
+  // A size that changes every frame borrows the nearest cached picture for a while.
+  auto* grow = MakeSprite("engine/test/red.svg", {0, 0});
+  for (int i = 0; i < 10; ++i) {
+    grow->transform()->SetLocalScale(Vector3(1, 1, 1) * (1.0f + 0.05f * static_cast<float>(i)));
+    Frames(1);
+  }
+  EXPECT_LE(Sprite::CachedTextureCount(), 3u);
 }
