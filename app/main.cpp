@@ -1,24 +1,91 @@
-// The game's entry point: parses the command line and runs the frame loop.
+// The game's entry point: parses the command line, opens the window (or the headless
+// surface) and runs the frame loop.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "app/Gallery.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Window.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: thumperoo [--headless] [--frames N] [--seed S] [--data-dir DIR] [--input FILE]\n"
+    "                 [--screenshot PATH[@FRAME]] [--gallery]\n";
+
+// "--screenshot out.png" writes the last frame, "--screenshot out.png@90" frame 90.
+bool ScheduleScreenshot(const std::string& value, std::string* error) {
+  std::string path = value;
+  int frame = -1;
+  if (auto at = value.rfind('@'); at != std::string::npos && at + 1 < value.size()) {
+    char* end = nullptr;
+    long n = std::strtol(value.c_str() + at + 1, &end, 10);
+    if (end && *end == '\0') {
+      if (n < 1) {
+        *error = "--screenshot PATH@N needs a frame number of 1 or more";
+        return false;
+      }
+      path = value.substr(0, at);
+      frame = static_cast<int>(n);
+    }
+  }
+  if (path.empty()) {
+    *error = "--screenshot needs a file name";
+    return false;
+  }
+  Engine::Graphics::ScheduleScreenshot(path, frame);
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace Engine;
   std::string error;
   if (!Application::ParseCommandLine(argc, argv, Application::options, &error)) {
-    std::fprintf(stderr, "thumperoo: %s\n", error.c_str());
-    std::fprintf(stderr, "usage: thumperoo [--headless] [--frames N] [--seed S] [--data-dir DIR]\n");
+    std::fprintf(stderr, "thumperoo: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  AppOptions& options = Application::options;
   Log::echoInfo = true;
-  if (!Application::options.headless) {
-    Debug::Log("No window yet: running the headless loop");
-    Application::options.headless = true;
+
+  if (!options.headless) {
+    std::string why;
+    if (!Window::DisplayAvailable()) {
+      why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    } else if (!Window::Open(WindowOptions{}, &why)) {
+      why = "cannot open a window: " + why;
+    }
+    if (!why.empty()) {
+      std::fprintf(stderr, "thumperoo: %s; running headless instead (see --headless in the README)\n", why.c_str());
+      options.headless = true;
+    }
   }
-  if (Application::options.frames < 0 && !Application::options.Has("--forever")) Application::options.frames = 600;
+  if (options.headless) {
+    if (!Graphics::InitHeadless(1280, 720)) return 1;
+    Graphics::skipUnwatchedFrames = true;  // only the frames a screenshot keeps are drawn
+    if (options.frames < 0 && !options.Has("--forever")) options.frames = 600;
+  } else {
+    Application::targetFrameRate = 60;  // vsync paces the window; this caps it where vsync is off
+    Window::screenshotDirectory = options.dataDir;
+    Window::AddEventListener(Input::HandleSdlEvent);
+  }
+  Input::Install();
+  if (auto shot = options.Get("--screenshot")) {
+    if (!ScheduleScreenshot(*shot, &error)) {
+      std::fprintf(stderr, "thumperoo: %s\n%s", error.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (options.Has("--gallery")) Thumperoo::Gallery::Build();
+
   int code = Application::Run();
   Debug::Log("Ran ", Time::frameCount, " frames, ", Time::time, " s of game time");
+  Graphics::Shutdown();
+  Window::Close();
+  SDL_Quit();
   return code;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -55,13 +56,71 @@ void RenderContext::Triangles(SDL_Texture* texture, BlendMode blend, const SDL_V
     _texture = texture;
     _blend = blend;
   }
-  int base = static_cast<int>(_vertices.size());
-  _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
-  for (int i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
+  // SDL's software triangle filler reads outside the texture on large textured
+  // triangles; pieces no bigger than kMaxPiece pixels stay clear of that.
+  bool split = false;
+  if (texture) {
+    for (int i = 0; i + 2 < indexCount && !split; i += 3) {
+      const SDL_FPoint &a = vertices[indices[i]].position, &b = vertices[indices[i + 1]].position,
+                       &c = vertices[indices[i + 2]].position;
+      split = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x}) > kMaxPiece ||
+              std::max({a.y, b.y, c.y}) - std::min({a.y, b.y, c.y}) > kMaxPiece;
+    }
+  }
+  if (!split) {
+    int base = static_cast<int>(_vertices.size());
+    _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < indexCount; ++i) _indices.push_back(base + indices[i]);
+    return;
+  }
+  for (int i = 0; i + 2 < indexCount; i += 3)
+    SplitTriangle(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], 0);
+}
+
+static SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+  auto mid = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+  return {{(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f},
+          {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b), mid(a.color.a, b.color.a)},
+          {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f}};
+}
+
+void RenderContext::SplitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
+  float w = std::max({a.position.x, b.position.x, c.position.x}) - std::min({a.position.x, b.position.x, c.position.x});
+  float h = std::max({a.position.y, b.position.y, c.position.y}) - std::min({a.position.y, b.position.y, c.position.y});
+  if ((w <= kMaxPiece && h <= kMaxPiece) || depth > 16) {
+    int base = static_cast<int>(_vertices.size());
+    _vertices.push_back(a);
+    _vertices.push_back(b);
+    _vertices.push_back(c);
+    _indices.push_back(base);
+    _indices.push_back(base + 1);
+    _indices.push_back(base + 2);
+    return;
+  }
+  // Halve the longest edge.
+  auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+    float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
+    return dx * dx + dy * dy;
+  };
+  float ab = len(a, b), bc = len(b, c), ca = len(c, a);
+  if (ab >= bc && ab >= ca) {
+    SDL_Vertex m = Midpoint(a, b);
+    SplitTriangle(a, m, c, depth + 1);
+    SplitTriangle(m, b, c, depth + 1);
+  } else if (bc >= ca) {
+    SDL_Vertex m = Midpoint(b, c);
+    SplitTriangle(a, b, m, depth + 1);
+    SplitTriangle(a, m, c, depth + 1);
+  } else {
+    SDL_Vertex m = Midpoint(c, a);
+    SplitTriangle(a, b, m, depth + 1);
+    SplitTriangle(m, b, c, depth + 1);
+  }
 }
 
 void RenderContext::Quad(SDL_Texture* texture, BlendMode blend, const Vector2 corners[4], const Vector2 uv[4],
                          const SDL_Color colors[4]) {
+  if (texture && CopyQuad(texture, blend, corners, uv, colors)) return;
   SDL_Vertex v[5];
   for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, colors[i], {uv[i].x, uv[i].y}};
   // The software renderer draws an axis-aligned textured quad as a plain blit, which can
@@ -83,6 +142,53 @@ void RenderContext::Quad(SDL_Texture* texture, BlendMode blend, const Vector2 co
   }
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   Triangles(texture, blend, v, 4, idx, 6);
+}
+
+bool RenderContext::CopyQuad(SDL_Texture* texture, BlendMode blend, const Vector2 c[4], const Vector2 uv[4],
+                             const SDL_Color colors[4]) {
+  // An upright quad of one colour is a plain copy: SDL blits it, which the software
+  // renderer does many times faster than filling two triangles.
+  const float e = 0.01f;
+  if (std::fabs(c[0].y - c[1].y) > e || std::fabs(c[2].y - c[3].y) > e || std::fabs(c[0].x - c[3].x) > e ||
+      std::fabs(c[1].x - c[2].x) > e)
+    return false;
+  for (int i = 1; i < 4; ++i)
+    if (std::memcmp(&colors[i], &colors[0], sizeof(SDL_Color)) != 0) return false;
+  SDL_Renderer* r = Graphics::Renderer();
+  int tw = 0, th = 0;
+  if (!r || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  Flush();
+  float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+  float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+               static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
+  src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
+  src.h = std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y);
+  SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::fabs(c[1].x - c[0].x),
+                std::fabs(c[0].y - c[3].y)};
+  if (dst.w <= 0 || dst.h <= 0) return true;
+  // Within a pixel of the texture's own size, copy it pixel for pixel: sharper, and the
+  // software renderer copies unscaled pictures three times faster.
+  if (std::fabs(dst.w - static_cast<float>(src.w)) < 1.0f && std::fabs(dst.h - static_cast<float>(src.h)) < 1.0f) {
+    dst.x = std::round(dst.x + (dst.w - static_cast<float>(src.w)) * 0.5f);
+    dst.y = std::round(dst.y + (dst.h - static_cast<float>(src.h)) * 0.5f);
+    dst.w = static_cast<float>(src.w);
+    dst.h = static_cast<float>(src.h);
+  }
+  // Mirrored when the corners and the texture run opposite ways.
+  bool flipH = (c[1].x < c[0].x) != (uv[1].x < uv[0].x);
+  bool flipV = (c[3].y > c[0].y) != (uv[3].y > uv[0].y);
+  int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureColorMod(texture, colors[0].r, colors[0].g, colors[0].b);
+  SDL_SetTextureAlphaMod(texture, colors[0].a);
+  SDL_SetTextureBlendMode(texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopyExF(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  // Geometry takes its colour from the vertices; leave the texture unmodulated for it.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  ++drawCalls;
+  triangles += 2;
+  return true;
 }
 
 static SDL_Color LerpColor(SDL_Color a, SDL_Color b, float t) {

@@ -56,6 +56,10 @@ class RenderContext {
   int triangles = 0;
 
  private:
+  static constexpr float kMaxPiece = 256;
+  void SplitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+  bool CopyQuad(SDL_Texture* texture, BlendMode blend, const Vector2 corners[4], const Vector2 uv[4],
+                const SDL_Color colors[4]);
   Vector3 _origin, _ax, _ay;
   float _cx = 0, _cy = 0, _ppu = 1;
   int _width = 0, _height = 0;

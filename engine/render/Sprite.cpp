@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +27,8 @@ class SpriteSource {
   std::string svgText;
   SDL_Surface* bitmap = nullptr;  // decoded PNG or a picture made in code, RGBA32
   float width = 100, height = 100;
-  mutable std::map<int, SpriteTexture> rasters;
+  mutable std::map<int, SpriteTexture> rasters;  // by width in pixels
+  mutable int lastRaster = -1000000;
   ~SpriteSource() {
     Release();
     if (bitmap) SDL_FreeSurface(bitmap);
@@ -151,7 +153,8 @@ std::shared_ptr<SpriteSource> LoadSource(const std::string& path) {
   return src;
 }
 
-int StepIndex(float scale) { return static_cast<int>(std::ceil(8.0f * std::log2(std::max(scale, 1e-3f)) - 1e-3f)); }
+constexpr int kRasterCooldownFrames = 30;
+constexpr size_t kMaxRastersPerSource = 6;
 
 SDL_Texture* MakeTexture(SDL_Surface* rgba) {
   SDL_Renderer* r = Graphics::Renderer();
@@ -165,8 +168,6 @@ SDL_Texture* MakeTexture(SDL_Surface* rgba) {
 }
 
 }  // namespace
-
-float Sprite::StepScale(float scale) { return std::exp2(static_cast<float>(StepIndex(scale)) / 8.0f); }
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path, Vector2 pivot, float pixelsPerUnit) {
   std::ostringstream key;
@@ -211,44 +212,72 @@ const SpriteTexture* Sprite::TextureFor(float scale) const {
   SpriteSource& s = *_source;
   if (!Graphics::Renderer()) return nullptr;
   if (!s.Drawable()) return Graphics::PlaceholderTexture();
-  // Bitmaps have one size; pictures are capped so no side passes 4096 pixels.
-  int step = 0;
-  if (s.kind == SourceKind::Svg) {
-    float maxScale = 4096.0f / std::max(s.width, s.height);
-    step = std::min(StepIndex(scale), StepIndex(maxScale) - 1);
+  int frame = Graphics::FramesRendered();
+  if (s.kind == SourceKind::Bitmap) {
+    if (s.rasters.empty()) {
+      SpriteTexture tex;
+      tex.pixels = SDL_DuplicateSurface(s.bitmap);
+      tex.width = tex.pixels ? tex.pixels->w : 0;
+      tex.height = tex.pixels ? tex.pixels->h : 0;
+      tex.texture = MakeTexture(tex.pixels);
+      s.rasters[tex.width] = tex;
+    }
+    return &s.rasters.begin()->second;
   }
-  if (auto it = s.rasters.find(step); it != s.rasters.end()) return &it->second;
+  // Pictures are rasterised at exactly the width they take on screen, so the picture is
+  // copied pixel for pixel (crisp, and the fastest copy the software renderer has). No
+  // side passes 4096 pixels.
+  float maxScale = 4096.0f / std::max(s.width, s.height);
+  scale = std::clamp(scale, 1.0f / std::max(s.width, s.height), maxScale);
+  int width = std::max(1, static_cast<int>(std::lround(s.width * scale)));
+  if (auto it = s.rasters.find(width); it != s.rasters.end()) {
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+  // A size that keeps changing (a scale animation) would rasterise every frame: a source
+  // that made a picture recently borrows the nearest one it has instead.
+  if (s.rasters.size() >= 2 && frame - s.lastRaster < kRasterCooldownFrames) {
+    SpriteTexture* best = nullptr;
+    for (auto& [w, t] : s.rasters)
+      if (!best || std::abs(w - width) < std::abs(best->width - width)) best = &t;
+    best->lastUsed = frame;
+    return best;
+  }
+  if (s.rasters.size() >= kMaxRastersPerSource) {
+    auto oldest = s.rasters.begin();
+    for (auto it = s.rasters.begin(); it != s.rasters.end(); ++it)
+      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+    if (oldest->second.pixels) SDL_FreeSurface(oldest->second.pixels);
+    s.rasters.erase(oldest);
+  }
 
-  SpriteTexture tex;
+  int height = std::max(1, static_cast<int>(std::lround(s.height * scale)));
+  SDL_RWops* rw = SDL_RWFromConstMem(s.svgText.data(), static_cast<int>(s.svgText.size()));
+  SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  if (rw) SDL_RWclose(rw);
   SDL_Surface* rgba = nullptr;
-  if (s.kind == SourceKind::Svg) {
-    float k = std::exp2(static_cast<float>(step) / 8.0f);
-    int w = std::max(1, static_cast<int>(std::ceil(s.width * k)));
-    int h = std::max(1, static_cast<int>(std::ceil(s.height * k)));
-    SDL_RWops* rw = SDL_RWFromConstMem(s.svgText.data(), static_cast<int>(s.svgText.size()));
-    SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (raw) {
-      rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(raw);
-    }
-    if (!rgba) {
-      s.kind = SourceKind::Broken;
-      Reported().erase(s.path);
-      ReportOnce(s, IMG_GetError());
-      s.width = s.height = 100;
-      return Graphics::PlaceholderTexture();
-    }
-    tex.scale = static_cast<float>(rgba->w) / s.width;
-  } else {
-    rgba = SDL_DuplicateSurface(s.bitmap);
-    tex.scale = 1;
+  if (raw) {
+    rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
   }
+  if (!rgba) {
+    s.kind = SourceKind::Broken;
+    Reported().erase(s.path);
+    ReportOnce(s, IMG_GetError());
+    s.Release();
+    s.width = s.height = 100;
+    return Graphics::PlaceholderTexture();
+  }
+  SpriteTexture tex;
+  tex.scale = static_cast<float>(rgba->w) / s.width;
   tex.pixels = rgba;
   tex.width = rgba->w;
   tex.height = rgba->h;
   tex.texture = MakeTexture(rgba);
-  return &(s.rasters[step] = tex);
+  tex.lastUsed = frame;
+  s.lastRaster = frame;
+  return &(s.rasters[width] = tex);
 }
 
 void Sprite::ReleaseAllTextures() {

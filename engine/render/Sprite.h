@@ -1,8 +1,8 @@
 #pragma once
 // A sprite: a picture from assets/ (SVG, or PNG) with a pivot and a pixels-per-unit.
-// SVGs are rasterised on demand at the size they take on screen (in steps of about 9%,
-// so a zoom or a scale rasterises once per step) and every rasterisation is cached for
-// the run. A missing or broken file is logged by name once and drawn as a magenta
+// SVGs are rasterised on demand at the size they take on screen and cached (a few sizes
+// per picture; a size that keeps changing borrows the nearest cached one for a while
+// rather than rasterising every frame). A missing or broken file is logged by name once and drawn as a magenta
 // placeholder one world unit across.
 #include <map>
 #include <memory>
@@ -21,6 +21,7 @@ struct SpriteTexture {
   SDL_Surface* pixels = nullptr;  // RGBA32 copy for effects computed on the CPU
   int width = 0, height = 0;
   float scale = 1;  // texture pixels per source pixel
+  int lastUsed = 0;  // frame number, for evicting sizes no longer drawn
 };
 
 class SpriteSource;
@@ -47,11 +48,9 @@ class Sprite {
   bool IsMissing() const;
   bool IsVector() const;
 
-  // The rasterisation for `scale` texture pixels per source pixel (rounded up to the
-  // next step); nullptr while no renderer exists.
+  // The rasterisation for `scale` texture pixels per source pixel; nullptr while no
+  // renderer exists.
   const SpriteTexture* TextureFor(float scale) const;
-  // The step a scale rounds up to.
-  static float StepScale(float scale);
 
   // Forgets every texture (the renderer is going away); pictures reload on demand.
   static void ReleaseAllTextures();

@@ -187,6 +187,7 @@ SDL_Texture* SpriteRenderer::DerivedTexture(const SpriteTexture& base, float fad
 
   uint64_t key = 1469598103934665603ull;
   Mix(key, static_cast<float>(reinterpret_cast<uintptr_t>(&base) & 0xffffff));
+  Mix(key, static_cast<float>(base.width * 8192 + base.height));
   Mix(key, fadeStep);
   Mix(key, edgeWidth);
   Mix(key, edge.r + edge.g * 3 + edge.b * 7);
