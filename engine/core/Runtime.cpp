@@ -124,8 +124,9 @@ void Runtime::RemoveFromUpdateList(Component* c) {
   if (c->_updateSlot < 0) return;
   _updateList[static_cast<size_t>(c->_updateSlot)] = nullptr;
   c->_updateSlot = -1;
+  // Squeezed out lazily before the next pass: compacting on every removal made
+  // tearing down many behaviours quadratic.
   _updateListDirty = true;
-  if (_iterating == 0) CompactUpdateList();
 }
 
 void Runtime::CompactUpdateList() {
@@ -164,6 +165,7 @@ void Runtime::RunStarts() {
 
 template <class F>
 void Runtime::ForEachUpdating(F&& f) {
+  if (_iterating == 0) CompactUpdateList();
   ++_iterating;
   size_t n = _updateList.size();  // ones enabled during the pass wait for the next
   for (size_t i = 0; i < n; ++i) {
@@ -216,7 +218,8 @@ void Runtime::ProcessDestroys() {
       if (Object* o = r.Get()) DestroyNow(o);
   }
   // Tombstones from destroyed objects are squeezed out here, never mid-iteration.
-  if (std::count(_objects.begin(), _objects.end(), nullptr) * 2 > static_cast<long>(_objects.size()) + 16) {
+  if (_tombstones * 2 > _objects.size() + 16) {
+    _tombstones = 0;
     size_t w = 0;
     for (size_t r = 0; r < _objects.size(); ++r) {
       if (_objects[r]) {
@@ -290,6 +293,7 @@ void Runtime::DestroyGameObjectNow(GameObject* g) {
     GameObject* x = *it;
     x->_transform->_children.clear();
     _objects[x->_storageIndex].reset();
+    ++_tombstones;
   }
 }
 
@@ -311,6 +315,7 @@ void Runtime::Reset() {
     }
   }
   _objects.clear();
+  _tombstones = 0;
   _updateList.clear();
   _updateListDirty = false;
   _startQueue.clear();

@@ -74,6 +74,7 @@ class Runtime {
   std::vector<uint32_t> _free;
   size_t _liveObjects = 0;
   std::vector<std::unique_ptr<GameObject>> _objects;
+  size_t _tombstones = 0;  // destroyed objects' empty slots in _objects
   std::vector<Component*> _updateList;
   bool _updateListDirty = false;
   int _iterating = 0;
