@@ -28,6 +28,7 @@ Collider2D::~Collider2D() {
 void Collider2D::Awake() { World::Get(); }
 
 void Collider2D::OnEnable() {
+  _tf = transform();
   World& w = World::Get();
   w.Add(this);
   Attach();
@@ -49,7 +50,9 @@ void Collider2D::OnDestroy() {
 
 void Collider2D::OnLayerChanged() {
   if (World::Get().Locked()) return;
-  for (b2Fixture* f : _fixtures) f->Refilter();
+  b2Filter filter;
+  filter.groupIndex = static_cast<int16_t>(gameObject()->Layer());
+  for (b2Fixture* f : _fixtures) f->SetFilterData(filter);  // also re-filters its contacts
 }
 
 void Collider2D::OnTransformParentChanged() {
@@ -188,6 +191,7 @@ void Collider2D::Rebuild(bool forceRecreate) {
     fd.restitution = _bounciness;
     fd.isSensor = _isTrigger;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    fd.filter.groupIndex = static_cast<int16_t>(gameObject()->Layer());
     _fixtures.push_back(host->CreateFixture(&fd));
   }
   if (_rigidbody) _rigidbody->ApplyMass();

@@ -99,9 +99,11 @@ class Collider2D : public Component {
   std::vector<b2Fixture*> _fixtures;
   std::vector<PhysicsDetail::ShapeDesc> _shapes;  // what _fixtures were built from
   uint32_t _poseVersion = 0;
+  Transform* _tf = nullptr;  // this object's transform, kept for the per-step loops
   int _worldSlot = -1;
   // Cached "does any component here want contact callbacks" (see World).
   uint64_t _listenerKey = ~0ull;
+  uint64_t _listenerStep = ~0ull;  // the step the answer was last checked in
   bool _hasListeners = true;
 };
 

@@ -118,11 +118,15 @@ bool Joint2D::Build() {
     }
     return false;
   }
-  if (!_autoResolved && _autoConnectedAnchor && _usesConnectedBody) {
+  // A freshly measured connected anchor is the anchor's own world point; building from
+  // that point itself keeps the round trip through the transform out of the joint.
+  _anchorsCoincide = !_autoResolved && _autoConnectedAnchor && _usesConnectedBody;
+  if (_anchorsCoincide) {
     const Vector2 world = WorldAnchor();
     _connectedAnchor = con ? Vector2(con->transform()->InverseTransformPoint(world)) : world;
   }
   _joint = CreateJoint(own->_body, other);
+  _anchorsCoincide = false;
   _autoResolved = true;
   _dirty = false;
   if (!_joint) return false;
@@ -136,6 +140,7 @@ bool Joint2D::Build() {
 Vector2 Joint2D::WorldAnchor() const { return Vector2(transform()->TransformPoint(Vector3(_anchor.x, _anchor.y, 0))); }
 
 Vector2 Joint2D::WorldConnectedAnchor() const {
+  if (_anchorsCoincide) return WorldAnchor();
   if (!_usesConnectedBody) return _connectedAnchor;
   if (Rigidbody2D* con = _connected.Get())
     return Vector2(con->transform()->TransformPoint(Vector3(_connectedAnchor.x, _connectedAnchor.y, 0)));

@@ -115,6 +115,7 @@ class Joint2D : public Component {
   bool _dirty = true;
   bool _broken = false;
   bool _warned = false;
+  bool _anchorsCoincide = false;
   int _worldSlot = -1;
 };
 

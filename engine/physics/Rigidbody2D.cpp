@@ -44,6 +44,7 @@ bool Rigidbody2D::RejectNonFinite(float v, const char* what) const {
 void Rigidbody2D::Awake() { World::Get(); }
 
 bool Rigidbody2D::EnsureBody() {
+  _tf = transform();
   if (_body) return true;
   World& w = World::Get();
   if (w.Locked()) return false;

@@ -151,6 +151,7 @@ class Rigidbody2D final : public Component {
   Vector2 _initialVelocity;
   float _initialAngularVelocity = 0;
   uint32_t _poseVersion = 0;
+  Transform* _tf = nullptr;  // this object's transform, kept for the per-step loops
   int _depth = 0;
   int _worldSlot = -1;
   std::vector<Collider2D*> _colliders;

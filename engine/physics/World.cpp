@@ -28,7 +28,7 @@ bool ShapeDesc::SameAs(const ShapeDesc& o) const {
 
 ShapeSink::ShapeSink(const Collider2D& collider, const Transform& own, const Transform& host,
                      std::vector<ShapeDesc>& out)
-    : _collider(collider), _own(own), _out(out) {
+    : _collider(collider), _own(own), _out(out), _sameFrame(&own == &host) {
   const Vector3 hp = host.Position();
   _hostPos = {hp.x, hp.y};
   const float a = host.Rotation().ZAngle() * Mathf::Deg2Rad;
@@ -39,8 +39,17 @@ ShapeSink::ShapeSink(const Collider2D& collider, const Transform& own, const Tra
 }
 
 Vector2 ShapeSink::ToBody(Vector2 local) const {
-  const Vector3 w = _own.TransformPoint(Vector3(local.x, local.y, 0));
-  const float dx = w.x - _hostPos.x, dy = w.y - _hostPos.y;
+  float dx, dy;
+  if (_sameFrame) {
+    // On the body's own object: no trip through world space, so no rounding from it.
+    const Vector3 v = _own.TransformVector(Vector3(local.x, local.y, 0));
+    dx = v.x;
+    dy = v.y;
+  } else {
+    const Vector3 w = _own.TransformPoint(Vector3(local.x, local.y, 0));
+    dx = w.x - _hostPos.x;
+    dy = w.y - _hostPos.y;
+  }
   return {_cos * dx + _sin * dy, -_sin * dx + _cos * dy};
 }
 
@@ -264,11 +273,11 @@ void World::SyncTransforms() {
   SortBodies();
   for (size_t i = 0; i < _bodies.size(); ++i) {
     Rigidbody2D* rb = _bodies[i];
-    if (rb->_body && rb->transform()->PoseVersion() != rb->_poseVersion) rb->TeleportToTransform();
+    if (rb->_body && rb->_tf->PoseVersion() != rb->_poseVersion) rb->TeleportToTransform();
   }
   for (size_t i = 0; i < _colliders.size(); ++i) {
     Collider2D* c = _colliders[i];
-    if (c->transform()->PoseVersion() != c->_poseVersion) c->CheckMoved();
+    if (c->_tf->PoseVersion() != c->_poseVersion) c->CheckMoved();
   }
 }
 
@@ -382,15 +391,20 @@ void World::PostStep(float /*step*/) {
       b->SetLinearVelocity(v);
     }
   }
+  // Parents before children. A body's version is taken once its own write is done: only
+  // bodies above it (written earlier) can move it, so our own writes never read as moves
+  // by code. The same holds for the colliders it carries. A resting body is written
+  // too when a body above it moved it along.
   for (Rigidbody2D* rb : _bodies) {
     b2Body* b = rb->_body;
+    // A static body moved along by one above it is placed at the next sync instead.
     if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
-    if (!rb->_wasAwake && !b->IsAwake()) continue;
-    rb->transform()->SetWorldPoseFromPhysics(FromB2(b->GetPosition()), b->GetAngle() * Mathf::Rad2Deg);
+    Transform* t = rb->_tf;
+    if (!rb->_wasAwake && !b->IsAwake() && t->PoseVersion() == rb->_poseVersion) continue;
+    t->SetWorldPoseFromPhysics(FromB2(b->GetPosition()), b->GetAngle() * Mathf::Rad2Deg);
+    rb->_poseVersion = t->PoseVersion();
+    for (Collider2D* c : rb->_colliders) c->_poseVersion = c->_tf->PoseVersion();
   }
-  // Versions are taken after the whole write-back, so our own writes never read as moves.
-  for (Rigidbody2D* rb : _bodies) rb->_poseVersion = rb->transform()->PoseVersion();
-  for (Collider2D* c : _colliders) c->_poseVersion = c->transform()->PoseVersion();
   for (size_t i = 0; i < _constraints.size(); ++i) _constraints[i]->Evaluate();
 }
 
@@ -402,11 +416,11 @@ uint64_t World::PairKey(const Collider2D* a, const Collider2D* b) {
   return (ia << 32) | ib;
 }
 
+// Each fixture carries its object's layer in its filter's group field (the default
+// Box2D filter, which would read it, is replaced by this one), so the test never
+// leaves the fixtures Box2D hands over.
 bool World::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-  const Collider2D* a = ColliderOf(fa);
-  const Collider2D* b = ColliderOf(fb);
-  if (!a || !b) return true;
-  const int la = a->gameObject()->Layer(), lb = b->gameObject()->Layer();
+  const int la = fa->GetFilterData().groupIndex & 31, lb = fb->GetFilterData().groupIndex & 31;
   return ((layerMasks[la] >> lb) & 1u) != 0;
 }
 
@@ -452,8 +466,9 @@ void World::BeginContact(b2Contact* contact) {
   p.b = cb;
   p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
   p.enterStep = _stepCount;
+  p.key = key;
   p.activeSlot = _activePairs.size();
-  _activePairs.push_back(key);
+  _activePairs.push_back(&p);
   ContactEvent e;
   e.kind = EventKind::Enter;
   e.key = key;
@@ -491,12 +506,12 @@ void World::EndContact(b2Contact* contact) {
   e.vb = PreStepVelocity(e.rb);
   (_inStep ? _events : _immediate).push_back(std::move(e));
   const size_t slot = p.activeSlot;
-  if (slot < _activePairs.size() && _activePairs[slot] == key) {
+  if (slot < _activePairs.size() && _activePairs[slot] == &p) {
     _activePairs[slot] = _activePairs.back();
-    _pairs[_activePairs[slot]].activeSlot = slot;
+    _activePairs[slot]->activeSlot = slot;
     _activePairs.pop_back();
   }
-  _pairs.erase(key);
+  _pairs.erase(it);
 }
 
 void World::CollectStays() {
@@ -506,8 +521,8 @@ void World::CollectStays() {
     auto it = _pairs.find(e.key);
     if (it != _pairs.end()) FillPoints(e, it->second);
   }
-  for (uint64_t key : _activePairs) {
-    PairState& p = _pairs[key];
+  for (PairState* pp : _activePairs) {
+    PairState& p = *pp;
     if (p.enterStep == _stepCount) continue;
     Collider2D* a = p.a.Get();
     Collider2D* b = p.b.Get();
@@ -515,7 +530,7 @@ void World::CollectStays() {
     if (!HasListeners(a) && !HasListeners(b)) continue;
     ContactEvent e;
     e.kind = EventKind::Stay;
-    e.key = key;
+    e.key = p.key;
     e.trigger = p.trigger;
     e.a = p.a;
     e.b = p.b;
@@ -550,6 +565,9 @@ static bool AnyListener(const GameObject* g) {
 }
 
 bool World::HasListeners(Collider2D* c) {
+  // Many pairs share a collider: look once per step (and again outside steps).
+  if (c->_listenerStep == _stepCount && !_inDelivery) return c->_hasListeners;
+  c->_listenerStep = _stepCount;
   GameObject* g = c->gameObject();
   GameObject* bg = c->_rigidbody ? c->_rigidbody->gameObject() : nullptr;
   if (bg == g) bg = nullptr;
@@ -562,10 +580,13 @@ bool World::HasListeners(Collider2D* c) {
 }
 
 void World::Deliver(std::vector<ContactEvent>& events) {
+  // Handlers may add listeners to objects mid-delivery: look afresh each time.
+  ++_inDelivery;
   for (const ContactEvent& e : events) {
     DeliverOne(e, true);
     DeliverOne(e, false);
   }
+  --_inDelivery;
 }
 
 static void CollectReceivers(GameObject* g, std::vector<Ref<Component>>& out) {
@@ -576,7 +597,7 @@ static void CollectReceivers(GameObject* g, std::vector<Ref<Component>>& out) {
 
 void World::DeliverOne(const ContactEvent& e, bool sideA) {
   Collider2D* self = (sideA ? e.a : e.b).Get();
-  if (!self) return;
+  if (!self || !HasListeners(self)) return;
   const Ref<Collider2D>& other = sideA ? e.b : e.a;
   const Ref<Rigidbody2D>& selfBodyRef = sideA ? e.ra : e.rb;
   Rigidbody2D* selfBody = selfBodyRef.Get();

@@ -57,6 +57,7 @@ class ShapeSink {
   const Collider2D& _collider;
   const Transform& _own;
   std::vector<ShapeDesc>& _out;
+  bool _sameFrame = false;
   Vector2 _hostPos;
   float _cos = 1, _sin = 0;
   Vector2 _absScale{1, 1};
@@ -78,6 +79,7 @@ struct ContactEvent {
 struct PairState {
   Ref<Collider2D> a, b;  // a has the lower handle index
   std::vector<b2Contact*> contacts;
+  uint64_t key = 0;
   bool trigger = false;
   uint64_t enterStep = 0;
   size_t activeSlot = 0;
@@ -167,12 +169,12 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   uint64_t _stepCount = 0;
 
   std::unordered_map<uint64_t, PairState> _pairs;
-  std::vector<uint64_t> _activePairs;
+  std::vector<PairState*> _activePairs;  // map nodes keep their address
   std::vector<ContactEvent> _events;
   std::vector<ContactEvent> _immediate;
   std::vector<ContactEvent> _delivering;
   std::vector<Ref<Joint2D>> _broken;
-  int _flushDepth = 0;
+  int _inDelivery = 0;
 };
 
 }  // namespace Engine::PhysicsDetail
