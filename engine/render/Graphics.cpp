@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -331,6 +332,8 @@ PixelImage Graphics::ReadPixels() {
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
+  std::error_code ec;
+  if (auto dir = std::filesystem::path(path).parent_path(); !dir.empty()) std::filesystem::create_directories(dir, ec);
   PixelImage img = ReadPixels();
   if (img.width == 0) return false;
   if (!img.SavePng(path)) return false;

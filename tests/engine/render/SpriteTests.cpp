@@ -1,3 +1,7 @@
+#include <SDL_image.h>
+
+#include <filesystem>
+
 #include "RenderTest.h"
 
 using namespace Engine;
@@ -65,6 +69,22 @@ TEST_F(SpriteTest, FlipsRotationAndScaleMoveThePicture) {
   Frames(1);
   EXPECT_TRUE(Near(PixelAt({0, 0.3f}), Color::red()));
   EXPECT_TRUE(Near(PixelAt({0, -0.3f}), Color::green()));
+}
+
+TEST_F(SpriteTest, PngPicturesLoadWithTheirPixelsPerUnit) {
+  std::string path = (std::filesystem::temp_directory_path() / "render_test_blue.png").string();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+  SDL_FreeSurface(s);
+  auto* go = GameObject::Create("png");
+  auto* sr = go->AddComponent<SpriteRenderer>(Sprite::Load(path, {0.5f, 0.5f}, 10));
+  Frames(1);
+  EXPECT_FALSE(sr->sprite->IsMissing());
+  EXPECT_EQ(sr->sprite->Size(), Vector2(2, 1));  // 20 x 10 pixels at 10 per unit
+  EXPECT_TRUE(Near(PixelAt({0.9f, 0.4f}), Color::blue()));
+  EXPECT_TRUE(Near(PixelAt({1.1f, 0}), Color::black()));
+  std::filesystem::remove(path);
 }
 
 TEST_F(SpriteTest, ColourTintsAndAlphaBlends) {
