@@ -460,6 +460,7 @@ void DrawUiDemo(const Rect& area) {
   image(at(345, 50, 100, 100), Color(1, 1, 1, 0.15f), "engine/gallery/ring.svg");
   auto* radial = image(at(345, 50, 100, 100), Color::white(), "engine/gallery/ring.svg");
   radial->fill = UiFillMethod::Radial360;
+  radial->radialOrigin = 2;  // from the top, like a clock
   radial->fillAmount = std::fmod(t * 0.35f + 0.6f, 1.0f);
   text(at(345, 85, 100, 30), std::to_string(static_cast<int>(radial->fillAmount * 100)) + "%", 20, UiTextAlign::Center,
        true);

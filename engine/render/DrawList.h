@@ -17,13 +17,16 @@ struct UiDrawCommand {
   UiDrawKind kind = UiDrawKind::Image;
   // Screen pixels, origin top-left, y down (SDL's convention).
   Rect rect;
-  float rotationDegrees = 0;
+  float rotationDegrees = 0;  // about the rect's centre, clockwise on screen (as SDL turns)
   Color color = Color::white();
   // Image: an asset path under assets/ ("ui/button.svg"); empty draws a flat rect.
   std::string sprite;
   UiFillMethod fill = UiFillMethod::None;
   float fillAmount = 1;  // 0..1 for filled images (bars)
   bool fillFromEnd = false;
+  // Radial360 only: where the fill starts, 0 bottom, 1 right, 2 top, 3 left; it turns
+  // clockwise on screen, anticlockwise with fillFromEnd.
+  int radialOrigin = 0;
   // Text.
   std::string text;
   float fontSize = 24;  // pixels

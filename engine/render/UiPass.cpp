@@ -15,7 +15,7 @@ namespace Engine {
 
 namespace {
 
-// Turns points about a centre, counter-clockwise as seen on screen.
+// Turns points about a centre, clockwise as seen on screen (y runs down).
 struct Turn {
   Vector2 centre;
   float c = 1, s = 0;
@@ -25,8 +25,8 @@ struct Turn {
     s = std::sin(a);
   }
   Vector2 operator()(Vector2 p) const {
-    Vector2 d = p - centre;  // y down on screen, so counter-clockwise is -angle here
-    return {centre.x + d.x * c + d.y * s, centre.y - d.x * s + d.y * c};
+    Vector2 d = p - centre;
+    return {centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};
   }
 };
 
@@ -69,22 +69,21 @@ void DrawImage(RenderContext& ctx, const UiDrawCommand& cmd) {
     ctx.Quad(tex, BlendMode::Alpha, px, uv, cols);
     return;
   }
-  // Radial: a fan from the centre, starting at the top and turning clockwise (counter-
-  // clockwise from the end), through the rect's corners so its edges stay straight.
+  // Radial: a fan from the centre, from the origin's side turning clockwise (anticlockwise
+  // from the end), through the rect's corners so its edges stay straight. Angles are
+  // measured clockwise from straight up.
   Vector2 c = r.center();
   float hw = r.width * 0.5f, hh = r.height * 0.5f;
   float sweep = f * 360.0f, dirSign = cmd.fillFromEnd ? -1.0f : 1.0f;
-  std::vector<float> angles;
+  static const float kOriginAngle[4] = {180, 90, 0, 270};  // bottom, right, top, left
+  float start = kOriginAngle[std::clamp(cmd.radialOrigin, 0, 3)];
+  std::vector<float> angles;  // from the start, along the fill
   int steps = std::max(2, static_cast<int>(std::ceil(sweep / 6.0f)));
   for (int i = 0; i <= steps; ++i) angles.push_back(sweep * static_cast<float>(i) / static_cast<float>(steps));
-  for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
-    // Corners sit at the rect's own diagonal angles, measured clockwise from the top.
-    float a = corner == 45.0f    ? std::atan2(hw, hh)
-              : corner == 135.0f ? Mathf::PI - std::atan2(hw, hh)
-              : corner == 225.0f ? Mathf::PI + std::atan2(hw, hh)
-                                 : 2 * Mathf::PI - std::atan2(hw, hh);
-    float deg = a * Mathf::Rad2Deg;
-    if (deg < sweep) angles.push_back(deg);
+  float diag = std::atan2(hw, hh) * Mathf::Rad2Deg;
+  for (float corner : {diag, 180 - diag, 180 + diag, 360 - diag}) {
+    float rel = std::fmod((corner - start) * dirSign + 720.0f, 360.0f);
+    if (rel < sweep) angles.push_back(rel);
   }
   std::sort(angles.begin(), angles.end());
   std::vector<SDL_Vertex> v;
@@ -96,7 +95,7 @@ void DrawImage(RenderContext& ctx, const UiDrawCommand& cmd) {
   };
   vertex(c);
   for (float deg : angles) {
-    float a = deg * Mathf::Deg2Rad * dirSign;
+    float a = (start + deg * dirSign) * Mathf::Deg2Rad;
     float dx = std::sin(a), dy = -std::cos(a);
     float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
     vertex({c.x + dx * t, c.y + dy * t});

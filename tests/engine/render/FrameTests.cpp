@@ -84,12 +84,10 @@ TEST_F(FrameTest, UiListDrawsOnTopInOrderWithFillsAndClipping) {
   sprite.sprite = "engine/test/left-red-right-blue.svg";
   sprite.color = Color::white();
   list.push_back(sprite);
-  UiDrawCommand radial = a;
-  radial.rect = Rect(100, 250, 80, 80);
-  radial.color = Color::blue();
-  radial.fill = UiFillMethod::Radial360;
-  radial.fillAmount = 0.25f;  // the quarter clockwise from the top: the top-right corner
-  list.push_back(radial);
+  UiDrawCommand turned = sprite;  // a quarter turn clockwise puts the red half on top
+  turned.rect = Rect(540, 100, 60, 60);
+  turned.rotationDegrees = 90;
+  list.push_back(turned);
   Frames(1);
   PixelImage img = Graphics::ReadPixels();
   EXPECT_TRUE(Near(img.At(150, 110), Color::red()));
@@ -100,13 +98,47 @@ TEST_F(FrameTest, UiListDrawsOnTopInOrderWithFillsAndClipping) {
   EXPECT_TRUE(Near(img.At(320, 180), Color::white()));
   EXPECT_TRUE(Near(img.At(460, 130), Color::red()));
   EXPECT_TRUE(Near(img.At(500, 130), Color::blue()));
-  EXPECT_TRUE(Near(img.At(170, 260), Color::blue()));
-  EXPECT_TRUE(Near(img.At(110, 260), Color::white()));
-  EXPECT_TRUE(Near(img.At(170, 320), Color::white()));
+  EXPECT_TRUE(Near(img.At(570, 110), Color::red()));
+  EXPECT_TRUE(Near(img.At(570, 150), Color::blue()));
   // The list is this frame's: drawn once, then emptied for the UI to refill.
   EXPECT_TRUE(list.empty());
   Frames(1);
   EXPECT_TRUE(Near(Graphics::ReadPixels().At(150, 110), Color::white()));
+}
+
+TEST_F(FrameTest, RadialFillsStartAtTheirOriginAndTurnEitherWay) {
+  MakeSprite("engine/test/white.svg", {0, 0})->transform()->SetLocalScale({20, 20, 1});
+  // An 80-pixel square a quarter filled shows one quadrant (sampled 20 px from the centre).
+  struct Case {
+    const char* name;
+    int origin;
+    bool fromEnd;
+    int filledDx, filledDy;  // direction of the filled quadrant from the centre
+  };
+  const Case cases[] = {
+      {"top, clockwise", 2, false, 1, -1},  {"top, anticlockwise", 2, true, -1, -1},
+      {"bottom, clockwise", 0, false, -1, 1}, {"right, clockwise", 1, false, 1, 1},
+      {"left, anticlockwise", 3, true, -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiDrawCommand radial;
+    radial.rect = Rect(100, 100, 80, 80);
+    radial.color = Color::blue();
+    radial.fill = UiFillMethod::Radial360;
+    radial.fillAmount = 0.25f;
+    radial.radialOrigin = c.origin;
+    radial.fillFromEnd = c.fromEnd;
+    UiDrawList::Frame().commands.push_back(radial);
+    Frames(1);
+    PixelImage img = Graphics::ReadPixels();
+    for (int dx : {-1, 1})
+      for (int dy : {-1, 1}) {
+        bool filled = dx == c.filledDx && dy == c.filledDy;
+        EXPECT_TRUE(Near(img.At(140 + 20 * dx, 140 + 20 * dy), filled ? Color::blue() : Color::white()))
+            << "quadrant " << dx << "," << dy;
+      }
+  }
 }
 
 TEST_F(FrameTest, UiTextDrawsInsideItsRect) {
