@@ -129,7 +129,8 @@ void Rigidbody2D::ReattachColliders() {
   for (Collider2D* c : _colliders)
     if (std::find(below.begin(), below.end(), c) == below.end()) below.push_back(c);
   for (Collider2D* c : below) {
-    if (!c->IsActiveAndEnabled() || !c->gameObject()->ActiveInHierarchy()) continue;
+    // Colliders going down with this object detach themselves in their own OnDisable.
+    if (!c->IsActiveAndEnabled() || !c->gameObject()->ActiveInHierarchy() || c->IsDestroyPending()) continue;
     if (c->FindBody() == c->_rigidbody && c->HostBody()) continue;
     c->Detach();
     c->Attach();
