@@ -9,12 +9,36 @@
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Window.h"
+#include "engine/audio/Audio.h"
+#include "game/ads/AppLovinAds.h"
+#include "game/analytics/FirebaseManager.h"
+#include "game/frame/Boot.h"
+#include "game/frame/Platform.h"
 
 namespace {
 
 const char* kUsage =
     "usage: thumperoo [--headless] [--frames N] [--seed S] [--data-dir DIR] [--input FILE]\n"
-    "                 [--screenshot PATH[@FRAME]] [--gallery]\n";
+    "                 [--screenshot PATH[@FRAME]] [--gallery]\n"
+    "                 [--ads-init-delay S] [--ads-never-ready] [--remote-config FILE] [--remote-config-fail]\n";
+
+// The stand-ins of the outside services behave as these flags say; by default they
+// answer at once, locally, so the game runs fully offline.
+bool ApplyServiceSettings(const Engine::AppOptions& o, std::string* error) {
+  if (auto v = o.Get("--ads-init-delay")) {
+    char* end = nullptr;
+    float s = std::strtof(v->c_str(), &end);
+    if (v->empty() || !end || *end != '\0' || !(s >= 0)) {
+      *error = "--ads-init-delay needs a number of seconds";
+      return false;
+    }
+    Thumperoo::AppLovinAds::settings.initDelay = s;
+  }
+  if (o.Has("--ads-never-ready")) Thumperoo::AppLovinAds::settings.neverReady = true;
+  if (auto v = o.Get("--remote-config")) Thumperoo::FirebaseManager::settings.overridesFile = *v;
+  if (o.Has("--remote-config-fail")) Thumperoo::FirebaseManager::settings.fetchFails = true;
+  return true;
+}
 
 // "--screenshot out.png" writes the last frame, "--screenshot out.png@90" frame 90.
 bool ScheduleScreenshot(const std::string& value, std::string* error) {
@@ -73,17 +97,25 @@ int main(int argc, char** argv) {
     Window::screenshotDirectory = options.dataDir;
     Window::AddEventListener(Input::HandleSdlEvent);
   }
-  Input::Install();
+  Thumperoo::InstallPlatform();
+  if (!ApplyServiceSettings(options, &error)) {
+    std::fprintf(stderr, "thumperoo: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
   if (auto shot = options.Get("--screenshot")) {
     if (!ScheduleScreenshot(*shot, &error)) {
       std::fprintf(stderr, "thumperoo: %s\n%s", error.c_str(), kUsage);
       return 2;
     }
   }
-  if (options.Has("--gallery")) Thumperoo::Gallery::Build();
+  if (options.Has("--gallery"))
+    Thumperoo::Gallery::Build();
+  else
+    Thumperoo::BootGame();
 
   int code = Application::Run();
   Debug::Log("Ran ", Time::frameCount, " frames, ", Time::time, " s of game time");
+  Audio::Shutdown();
   Graphics::Shutdown();
   Window::Close();
   SDL_Quit();
