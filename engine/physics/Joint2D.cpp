@@ -35,14 +35,19 @@ bool Joint2D::RejectNonFinite(Vector2 v, const char* what) const {
 Rigidbody2D* Joint2D::AttachedRigidbody() const { return GetComponent<Rigidbody2D>(); }
 Rigidbody2D* Joint2D::ConnectedBody() const { return _connected.Get(); }
 
+void Joint2D::MarkDirty() {
+  _dirty = true;
+  World::Get().JointsChanged();
+}
+
 void Joint2D::OnEnable() {
   World::Get().Add(this);
-  _dirty = true;
+  MarkDirty();
 }
 
 void Joint2D::OnDisable() {
   DestroyJoint();
-  _dirty = true;
+  MarkDirty();
   World::Get().Remove(this);
 }
 
@@ -75,7 +80,7 @@ void Joint2D::DestroyJoint() {
 
 void Joint2D::Rebuild() {
   DestroyJoint();
-  _dirty = true;
+  MarkDirty();
 }
 
 b2Joint* Joint2D::EnsureBuilt() const {
@@ -195,11 +200,13 @@ void Joint2D::SetEnableCollision(bool value) {
 void Joint2D::SetBreakForce(float value) {
   if (RejectNonFinite(value, "break force")) return;
   _breakForce = std::max(0.0f, value);
+  World::Get().JointsChanged();
 }
 
 void Joint2D::SetBreakTorque(float value) {
   if (RejectNonFinite(value, "break torque")) return;
   _breakTorque = std::max(0.0f, value);
+  World::Get().JointsChanged();
 }
 
 Vector2 Joint2D::GetReactionForce(float timeStep) const {
@@ -236,6 +243,7 @@ void FixedJoint2D::SetFrequency(float value) {
   if (RejectNonFinite(value, "frequency")) return;
   _frequency = ClampNonNegative(value);
   if (BoxJoint()) UpdateJoint();
+  World::Get().JointsChanged();
 }
 
 b2Joint* FixedJoint2D::CreateJoint(b2Body* own, b2Body* other) {
@@ -403,6 +411,7 @@ void SpringJoint2D::SetFrequency(float value) {
   if (RejectNonFinite(value, "frequency")) return;
   _frequency = ClampNonNegative(value);
   if (auto* j = static_cast<b2DistanceJoint*>(BoxJoint())) ApplyDistance(j, _distance, _frequency, _dampingRatio, false);
+  World::Get().JointsChanged();
 }
 
 void DistanceJoint2D::ResetAutoValues() { _autoResolved = false; }

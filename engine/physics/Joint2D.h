@@ -67,8 +67,10 @@ class Joint2D : public Component {
   Joint2D() = default;
   // Builds the Box2D joint between own body and `other` (the connected body or the world).
   virtual b2Joint* CreateJoint(b2Body* own, b2Body* other) = 0;
-  // Pushes settings Box2D can change on a live joint; called each step before solving.
+  // Pushes settings that follow the bodies (stiffness from mass) before each step, for
+  // joints that say they need it.
   virtual void UpdateJoint() {}
+  virtual bool NeedsStepUpdate() const { return false; }
   // Settings that need a new Box2D joint.
   void Rebuild();
   // Forget auto-configured values so that they are measured again at the next build.
@@ -98,6 +100,7 @@ class Joint2D : public Component {
 
   bool Build();
   void DestroyJoint();
+  void MarkDirty();
   void Unlink();
   void Link();
 
@@ -131,6 +134,7 @@ class FixedJoint2D final : public Joint2D {
  protected:
   b2Joint* CreateJoint(b2Body* own, b2Body* other) override;
   void UpdateJoint() override;
+  bool NeedsStepUpdate() const override { return _frequency > 0; }
 
  private:
   float _dampingRatio = 0;
@@ -184,6 +188,7 @@ class SpringJoint2D final : public Joint2D {
  protected:
   b2Joint* CreateJoint(b2Body* own, b2Body* other) override;
   void UpdateJoint() override;
+  bool NeedsStepUpdate() const override { return _frequency > 0; }
   void ResetAutoValues() override;
 
  private:
@@ -236,6 +241,7 @@ class TargetJoint2D final : public Joint2D {
  protected:
   b2Joint* CreateJoint(b2Body* own, b2Body* other) override;
   void UpdateJoint() override;
+  bool NeedsStepUpdate() const override { return true; }
 
  private:
   Vector2 _target;

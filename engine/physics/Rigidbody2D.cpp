@@ -74,7 +74,7 @@ void Rigidbody2D::DestroyBody() {
   World& w = World::Get();
   for (Joint2D* j : std::vector<Joint2D*>(_joints)) {
     j->DestroyJoint();
-    j->_dirty = true;
+    j->MarkDirty();
   }
   _joints.clear();
   if (_body && !w.Locked()) w.B2().DestroyBody(_body);
@@ -94,7 +94,8 @@ void Rigidbody2D::OnEnable() {
   w.BodyOrderChanged();
   ReattachColliders();
   ApplyMass();
-  for (Joint2D* j : std::vector<Joint2D*>(_joints)) j->_dirty = true;
+  for (Joint2D* j : std::vector<Joint2D*>(_joints)) j->MarkDirty();
+  World::Get().JointsChanged();  // pending joints waiting for this body try again
   w.FlushImmediate();
 }
 

@@ -242,8 +242,14 @@ void World::Remove(Rigidbody2D* rb) {
 }
 void World::Add(Collider2D* c) { AddTo(_colliders, c); }
 void World::Remove(Collider2D* c) { SwapRemove(_colliders, c); }
-void World::Add(Joint2D* j) { AddTo(_joints, j); }
-void World::Remove(Joint2D* j) { SwapRemove(_joints, j); }
+void World::Add(Joint2D* j) {
+  AddTo(_joints, j);
+  JointsChanged();
+}
+void World::Remove(Joint2D* j) {
+  SwapRemove(_joints, j);
+  JointsChanged();
+}
 void World::Add(BuoyancyEffector2D* e) { AddTo(_effectors, e); }
 void World::Remove(BuoyancyEffector2D* e) { SwapRemove(_effectors, e); }
 void World::Add(PositionConstraint* p) { AddTo(_constraints, p); }
@@ -343,10 +349,18 @@ bool World::Simulate(float step) {
 
 void World::PreStep(float step) {
   SyncTransforms();
-  for (size_t i = 0; i < _joints.size(); ++i) {
-    Joint2D* j = _joints[i];
-    if (!j->_joint && j->_dirty && !j->_broken) j->Build();
-    if (j->_joint) j->UpdateJoint();
+  if (_jointsNeedVisit) {
+    _jointsNeedVisit = false;
+    for (size_t i = 0; i < _joints.size(); ++i) {
+      Joint2D* j = _joints[i];
+      if (!j->_joint && j->_dirty && !j->_broken) j->Build();
+      if (j->_joint && j->NeedsStepUpdate()) {
+        j->UpdateJoint();
+        _jointsNeedVisit = true;
+      }
+      // One whose bodies are not ready yet is tried again next step.
+      if (!j->_joint && j->_dirty && !j->_broken && j->IsActiveAndEnabled()) _jointsNeedVisit = true;
+    }
   }
   for (size_t i = 0; i < _effectors.size(); ++i) _effectors[i]->Apply(step);
   for (Rigidbody2D* rb : _bodies) {
@@ -464,6 +478,8 @@ void World::BeginContact(b2Contact* contact) {
   if (ca->GetInstanceId().index > cb->GetInstanceId().index) std::swap(ca, cb);
   p.a = ca;
   p.b = cb;
+  p.ca = ca;
+  p.cb = cb;
   p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
   p.enterStep = _stepCount;
   p.key = key;
@@ -524,9 +540,8 @@ void World::CollectStays() {
   for (PairState* pp : _activePairs) {
     PairState& p = *pp;
     if (p.enterStep == _stepCount) continue;
-    Collider2D* a = p.a.Get();
-    Collider2D* b = p.b.Get();
-    if (!a || !b) continue;
+    Collider2D* a = p.ca;
+    Collider2D* b = p.cb;
     if (!HasListeners(a) && !HasListeners(b)) continue;
     ContactEvent e;
     e.kind = EventKind::Stay;
@@ -657,11 +672,15 @@ void World::FlushImmediate() {
 // ---- joints -----------------------------------------------------------------
 
 void World::CheckJointBreaks(float step, std::vector<Ref<Joint2D>>& broken) {
+  if (_breakablesKnown && !_anyBreakable) return;
+  _breakablesKnown = true;
+  _anyBreakable = false;
   const float inv = 1.0f / step;
   for (size_t i = 0; i < _joints.size(); ++i) {
     Joint2D* j = _joints[i];
-    if (!j->_joint) continue;
     if (j->_breakForce == Mathf::Infinity && j->_breakTorque == Mathf::Infinity) continue;
+    _anyBreakable = true;
+    if (!j->_joint) continue;
     const b2Vec2 f = j->_joint->GetReactionForce(inv);
     const float t = j->_joint->GetReactionTorque(inv);
     if (f.Length() > j->_breakForce || std::fabs(t) > j->_breakTorque) broken.emplace_back(j);
@@ -680,6 +699,7 @@ void World::SayGoodbye(b2Joint* joint) {
   j->_joint = nullptr;
   j->Unlink();
   j->_dirty = true;
+  JointsChanged();
 }
 
 void World::SayGoodbye(b2Fixture* fixture) {

@@ -78,6 +78,9 @@ struct ContactEvent {
 
 struct PairState {
   Ref<Collider2D> a, b;  // a has the lower handle index
+  // The same two, valid while the pair exists: a pair ends before its fixtures go.
+  Collider2D* ca = nullptr;
+  Collider2D* cb = nullptr;
   std::vector<b2Contact*> contacts;
   uint64_t key = 0;
   bool trigger = false;
@@ -109,6 +112,9 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   void Add(PositionConstraint* p);
   void Remove(PositionConstraint* p);
   void BodyOrderChanged() { _orderDirty = true; }
+  // Some joint waits to be built, needs per-step settings, or may break: the per-step
+  // joint passes only run while one does.
+  void JointsChanged() { _jointsNeedVisit = true; _breakablesKnown = false; }
   int BodyCount() const { return static_cast<int>(_bodies.size()); }
   int JointCount() const;
 
@@ -175,6 +181,9 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   std::vector<ContactEvent> _delivering;
   std::vector<Ref<Joint2D>> _broken;
   int _inDelivery = 0;
+  bool _jointsNeedVisit = true;
+  bool _breakablesKnown = false;
+  bool _anyBreakable = false;
 };
 
 }  // namespace Engine::PhysicsDetail
