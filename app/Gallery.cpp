@@ -30,7 +30,11 @@ std::vector<Gallery::WidgetBuilder>& Builders() {
 
 // UI widgets for the gallery register here: the toolkit's gallery section adds its
 // builder with Gallery::AddWidgets before Build runs.
-void RegisterWidgetSections() {}
+void RegisterWidgetSections() {
+  static bool done = false;
+  if (!done) RegisterToolkitWidgets();
+  done = true;
+}
 
 GameObject* Make(const char* name, Vector2 at, Transform* parent = nullptr) {
   GameObject* go = GameObject::Create(name, parent);

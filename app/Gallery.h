@@ -23,4 +23,7 @@ class Gallery {
   static void Build();
 };
 
+// The toolkit's own widgets for the gallery's UI panel (GalleryWidgets.cpp).
+void RegisterToolkitWidgets();
+
 }  // namespace Thumperoo
