@@ -186,6 +186,14 @@ void Transform::Translate(Vector3 d, bool worldSpace) {
 void Transform::Rotate(float zDegrees) { SetLocalRotation(_localRotation * Quaternion::Euler(0, 0, zDegrees)); }
 
 void Transform::SetWorldPoseFromPhysics(Vector2 position, float zDegrees) {
+  if (!_parent && _localRotation.x == 0 && _localRotation.y == 0) {
+    // The common case, a root turned only about z: no composition needed.
+    float h = zDegrees * Mathf::Deg2Rad * 0.5f;
+    _localPosition = Vector3(position.x, position.y, _localPosition.z);
+    _localRotation = Quaternion(0, 0, std::sin(h), std::cos(h));
+    MarkMoved();
+    return;
+  }
   Vector3 cur = Position();
   Quaternion q = Rotation();
   Quaternion turn = Quaternion::AngleAxis(Mathf::DeltaAngle(q.ZAngle(), zDegrees), Vector3::forward());
