@@ -97,7 +97,7 @@ void EffectsShowcase::Build() {
 
   // The first room, dimmed, so bright effects read the way they will in play.
   auto* room = Picture("art/room/room_1.svg", {0, 0, 0}, {10.0f / 10.8f, 10.0f / 10.8f, 1}, 0, "Background");
-  room->color = Color(0.36f, 0.33f, 0.42f, 1);
+  room->color = Color(0.3f, 0.28f, 0.36f, 1);
 
   Text("Shared effects", {0, 4.45f, 0}, 0.42f, Color(1, 0.93f, 0.75f, 1), true);
   for (const Slot& s : Slots()) {
@@ -182,10 +182,9 @@ std::vector<SoundBrowser::Entry> SoundBrowser::ReadManifest() {
   return m.sounds;
 }
 
-void SoundBrowser::Awake() {
-  _entries = ReadManifest();
-  Refresh();
-}
+void SoundBrowser::Awake() { _entries = ReadManifest(); }
+
+void SoundBrowser::Start() { Refresh(); }
 
 void SoundBrowser::Refresh() {
   auto* t = label.Get();

@@ -77,6 +77,7 @@ class SoundBrowser : public Engine::MonoBehaviour {
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:

@@ -179,29 +179,37 @@ ParticleSystem* BuildMiniExplosion(Transform* parent) {
   Ring(ring, 2.6f, 0.3f, Hex("#ffe2a0"));
   ring->sharedMaterial = Additive();
 
-  auto* fire = Child(root, "Fireball", "circle_soft.svg", 4, 12, 16);
-  fire->main.startLifetime = MinMaxFloat(0.35f, 0.6f);
-  fire->main.startSpeed = MinMaxFloat(1.0f, 3.2f);
-  fire->main.startSize = MinMaxFloat(0.6f, 1.0f);
-  fire->shape.radius = 0.25f;
-  Drag(fire, 4);
-  Sizes(fire, LinearCurve{{0.0f, 0.6f}, {0.4f, 1.2f}, {1.0f, 1.4f}});
-  Colours(fire, ColorGradient{{0.0f, Hex("#fff6c8")},
-                              {0.25f, Hex("#ffb12e")},
-                              {0.6f, Color(0.85f, 0.25f, 0.1f, 0.85f)},
-                              {1.0f, Color(0.3f, 0.24f, 0.3f, 0)}});
+  auto* glow = Child(root, "Heat Glow", "circle_soft.svg", 3, 1, 1);
+  Flash(glow, 2.4f, 0.35f, Hex("#ff9a3c"));
+  glow->sharedMaterial = Additive();
+
+  // Cartoon fire clouds: white-hot, then orange, red and sooty as they cool.
+  auto* fire = Child(root, "Fireball", "smoke_puff.svg", 4, 9, 12);
+  fire->main.startLifetime = MinMaxFloat(0.35f, 0.55f);
+  fire->main.startSpeed = MinMaxFloat(1.2f, 3.0f);
+  fire->main.startSize = MinMaxFloat(0.55f, 0.85f);
+  fire->shape.radius = 0.2f;
+  Drag(fire, 4.5f);
+  Spin(fire, -120, 120);
+  Sizes(fire, LinearCurve{{0.0f, 0.5f}, {0.35f, 1.1f}, {1.0f, 1.25f}});
+  Colours(fire, ColorGradient{{0.0f, Hex("#fff3b0")},
+                              {0.2f, Hex("#ffc23d")},
+                              {0.5f, Hex("#ff6a2a")},
+                              {0.8f, Color(0.55f, 0.2f, 0.16f, 0.8f)},
+                              {1.0f, Color(0.25f, 0.2f, 0.25f, 0)}});
 
   auto* smoke = Child(root, "Smoke", "smoke_puff.svg", 0, 5, 7, 0.06f);
   smoke->main.startLifetime = MinMaxFloat(0.8f, 1.2f);
   smoke->main.startSpeed = MinMaxFloat(0.4f, 1.4f);
   smoke->main.startSize = MinMaxFloat(0.7f, 1.1f);
-  smoke->main.startColor = MinMaxColor(Hex("#5a5566"), Hex("#7a7486"));
+  smoke->main.startColor = MinMaxColor(Hex("#403b4a"), Hex("#5e5869"));
   smoke->main.gravityModifier = -0.08f;
   smoke->shape.radius = 0.3f;
   Drag(smoke, 1.5f);
   Spin(smoke, -40, 40);
   Sizes(smoke, LinearCurve{{0.0f, 0.6f}, {1.0f, 1.35f}});
-  Colours(smoke, ColorGradient{{0.0f, Color(1, 1, 1, 0)}, {0.15f, Color(1, 1, 1, 0.85f)}, {1.0f, Color(1, 1, 1, 0)}});
+  Colours(smoke, ColorGradient{{0.0f, Color(1, 1, 1, 0)}, {0.15f, Color(1, 1, 1, 0.95f)}, {0.6f, Color(1, 1, 1, 0.8f)},
+                               {1.0f, Color(1, 1, 1, 0)}});
 
   auto* sparks = Child(root, "Sparks", "spark.svg", 6, 12, 18);
   sparks->main.startLifetime = MinMaxFloat(0.3f, 0.6f);
@@ -268,10 +276,10 @@ ParticleSystem* BuildPineNeedles(Transform* parent) {
   auto* root = Root(parent, "Pine Needles", "circle_soft.svg", 0, "pine_needles", 0.8f);
   Flash(root, 1.6f, 0.35f, Color(0.45f, 0.85f, 0.45f, 0.45f));
 
-  auto* needles = Child(root, "Needles", "pine_needle.svg", 2, 30, 38);
+  auto* needles = Child(root, "Needles", "pine_needle.svg", 2, 40, 48);
   needles->main.startLifetime = MinMaxFloat(1.1f, 1.8f);
   needles->main.startSpeed = MinMaxFloat(2.5f, 6.0f);
-  needles->main.startSize = MinMaxFloat(0.28f, 0.42f);
+  needles->main.startSize = MinMaxFloat(0.38f, 0.55f);
   needles->main.startColor = MinMaxColor::OneOf({Color::white(), Hex("#d9f5c9"), Hex("#b8e0a8"), Hex("#9fd48e")});
   needles->main.gravityModifier = 0.7f;
   needles->shape.radius = 0.3f;
@@ -282,7 +290,7 @@ ParticleSystem* BuildPineNeedles(Transform* parent) {
   auto* twigs = Child(root, "Twigs", "debris_2.svg", 1, 3, 4);
   twigs->main.startLifetime = MinMaxFloat(0.9f, 1.3f);
   twigs->main.startSpeed = MinMaxFloat(2.5f, 4.5f);
-  twigs->main.startSize = MinMaxFloat(0.18f, 0.26f);
+  twigs->main.startSize = MinMaxFloat(0.26f, 0.36f);
   twigs->main.startColor = Hex("#b07a4a");
   twigs->main.gravityModifier = 1.3f;
   twigs->shape.shapeType = ParticleSystemShapeType::Cone;
@@ -309,10 +317,10 @@ ParticleSystem* BuildMagicPoof(Transform* parent) {
   Flash(root, 2.2f, 0.3f, Hex("#d49bff"));
   root->sharedMaterial = Additive();
 
-  auto* clouds = Child(root, "Clouds", "smoke_puff.svg", 1, 8, 10);
+  auto* clouds = Child(root, "Clouds", "smoke_puff.svg", 1, 10, 12);
   clouds->main.startLifetime = MinMaxFloat(0.7f, 1.1f);
-  clouds->main.startSpeed = MinMaxFloat(1.4f, 2.6f);
-  clouds->main.startSize = MinMaxFloat(0.6f, 0.9f);
+  clouds->main.startSpeed = MinMaxFloat(1.8f, 3.0f);
+  clouds->main.startSize = MinMaxFloat(0.7f, 1.0f);
   clouds->main.startColor = MinMaxColor::OneOf({Hex("#c58cff"), Hex("#ff8ad8"), Hex("#a77bff"), Hex("#e6b8ff")});
   clouds->main.gravityModifier = -0.1f;
   clouds->shape.radius = 0.2f;
@@ -348,51 +356,51 @@ ParticleSystem* BuildMagicPoof(Transform* parent) {
 }
 
 ParticleSystem* BuildSmokePuff(Transform* parent) {
-  // A grey puff that balloons and rolls upward: a few overlapping clouds.
-  auto* root = Root(parent, "Smoke Puff", "smoke_puff.svg", 2, "smoke_puff", 0.8f);
-  root->main.startLifetime = 1.1f;
-  root->main.startSpeed = 0.6f;
-  root->main.startSize = 1.0f;
-  root->main.startColor = Hex("#b4b2bf");
+  // A grey puff that balloons and rolls upward: a big core cloud with smaller ones
+  // tumbling off it and a soft haze behind.
+  auto* root = Root(parent, "Smoke Puff", "smoke_puff.svg", 3, "smoke_puff", 0.8f);
+  root->main.startLifetime = 1.2f;
+  root->main.startSpeed = 0.7f;
+  root->main.startSize = 1.5f;
+  root->main.startColor = Hex("#a9a6b6");
+  root->main.startRotation = MinMaxFloat(-20, 20);
   root->main.gravityModifier = -0.1f;
   root->shape.shapeType = ParticleSystemShapeType::Cone;
   root->shape.angle = 0;
   root->shape.radius = 0;
-  Sizes(root, LinearCurve{{0.0f, 0.4f}, {0.3f, 1.0f}, {1.0f, 1.4f}});
-  Colours(root, ColorGradient{{0.0f, Color::white()}, {0.5f, Color(1, 1, 1, 0.9f)}, {1.0f, Color(1, 1, 1, 0)}});
+  Sizes(root, LinearCurve{{0.0f, 0.35f}, {0.25f, 1.0f}, {1.0f, 1.35f}});
+  Colours(root, ColorGradient{{0.0f, Color::white()}, {0.55f, Color(1, 1, 1, 0.95f)}, {1.0f, Color(1, 1, 1, 0)}});
 
-  auto* puffs = Child(root, "Puffs", "smoke_puff.svg", 1, 5, 7);
+  auto* puffs = Child(root, "Puffs", "smoke_puff.svg", 2, 8, 10);
   puffs->main.startLifetime = MinMaxFloat(0.8f, 1.3f);
-  puffs->main.startSpeed = MinMaxFloat(0.6f, 1.8f);
-  puffs->main.startSize = MinMaxFloat(0.5f, 0.8f);
-  puffs->main.startColor = MinMaxColor(Hex("#8e8b9c"), Hex("#c4c2cf"));
-  puffs->main.gravityModifier = -0.15f;
-  puffs->shape.shapeType = ParticleSystemShapeType::Cone;
-  puffs->shape.angle = 55;
-  puffs->shape.radius = 0.25f;
-  Drag(puffs, 1.8f);
-  Spin(puffs, -50, 50);
-  Sizes(puffs, LinearCurve{{0.0f, 0.4f}, {0.35f, 1.0f}, {1.0f, 1.3f}});
-  Colours(puffs, ColorGradient{{0.0f, Color::white()}, {0.55f, Color(1, 1, 1, 0.85f)}, {1.0f, Color(1, 1, 1, 0)}});
+  puffs->main.startSpeed = MinMaxFloat(1.2f, 2.6f);
+  puffs->main.startSize = MinMaxFloat(0.6f, 0.95f);
+  puffs->main.startColor = MinMaxColor(Hex("#7f7b8e"), Hex("#c4c2cf"));
+  puffs->main.gravityModifier = -0.2f;
+  puffs->shape.radius = 0.3f;
+  Drag(puffs, 2.6f);
+  Spin(puffs, -60, 60);
+  Sizes(puffs, LinearCurve{{0.0f, 0.35f}, {0.3f, 1.0f}, {1.0f, 1.3f}});
+  Colours(puffs, ColorGradient{{0.0f, Color::white()}, {0.55f, Color(1, 1, 1, 0.9f)}, {1.0f, Color(1, 1, 1, 0)}});
 
-  auto* wisps = Child(root, "Wisps", "circle_soft.svg", 0, 6, 8, 0.1f);
-  wisps->main.startLifetime = MinMaxFloat(0.9f, 1.4f);
-  wisps->main.startSpeed = MinMaxFloat(0.3f, 0.9f);
-  wisps->main.startSize = MinMaxFloat(0.4f, 0.7f);
-  wisps->main.startColor = Color(0.75f, 0.74f, 0.8f, 0.5f);
-  wisps->main.gravityModifier = -0.2f;
-  wisps->shape.radius = 0.4f;
-  Sizes(wisps, LinearCurve{{0.0f, 0.5f}, {1.0f, 1.6f}});
-  Colours(wisps, ColorGradient{{0.0f, Color(1, 1, 1, 0)}, {0.3f, Color::white()}, {1.0f, Color(1, 1, 1, 0)}});
+  auto* haze = Child(root, "Haze", "circle_soft.svg", 0, 4, 5);
+  haze->main.startLifetime = MinMaxFloat(1.0f, 1.4f);
+  haze->main.startSpeed = MinMaxFloat(0.3f, 0.8f);
+  haze->main.startSize = MinMaxFloat(1.4f, 1.9f);
+  haze->main.startColor = Color(0.7f, 0.68f, 0.76f, 0.45f);
+  haze->main.gravityModifier = -0.15f;
+  haze->shape.radius = 0.3f;
+  Sizes(haze, LinearCurve{{0.0f, 0.5f}, {1.0f, 1.4f}});
+  Colours(haze, ColorGradient{{0.0f, Color(1, 1, 1, 0)}, {0.25f, Color::white()}, {1.0f, Color(1, 1, 1, 0)}});
   return root;
 }
 
 ParticleSystem* BuildColorfulExplosion(Transform* parent) {
   // A party bomb: a white flash and a rainbow ring, a burst of coloured glows, stars and
   // paper, then a second crackle of sparks.
-  auto* root = Root(parent, "Colorful Explosion", "flash.svg", 9, "colorful_explosion", 0.9f);
-  Flash(root, 2.2f, 0.22f, Color::white());
-  Spin(root, -80, 80);
+  auto* root = Root(parent, "Colorful Explosion", "circle_soft.svg", 9, "colorful_explosion", 0.9f);
+  Flash(root, 2.8f, 0.25f, Color(1, 1, 1, 0.75f));
+  root->sharedMaterial = Additive();
 
   auto* ring = Child(root, "Ring", nullptr, 8, 2, 2);
   Ring(ring, 3.6f, 0.4f, Color::white());

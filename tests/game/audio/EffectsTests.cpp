@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -5,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Container.h"
+#include "game/audio/EffectsShowcase.h"
 #include "game/audio/ParticleEffectManager.h"
 #include "game/audio/ParticleSystemLinks.h"
 #include "game/audio/SimpleAudioManager.h"
@@ -125,6 +128,39 @@ TEST_F(EffectsTest, PlayingWithoutAnAudioServiceIsSilent) {
   manager->PlaySmokePuffEffect({0, 0, 0});
   EXPECT_TRUE(Audio::Recorded().empty());
   EXPECT_EQ(manager->_smokePuffEffect->ParticleCount(), 1);
+}
+
+TEST_F(EffectsTest, SoundBrowserReachesEverySoundOfTheSet) {
+  auto* browser = GameObject::Create("Sound Browser")->AddComponent<SoundBrowser>();
+  browser->audio = audio;
+  size_t onDisk = 0;
+  for (auto& f : std::filesystem::recursive_directory_iterator(Audio::ResolveAsset("sounds")))
+    onDisk += f.path().extension() == ".ogg";
+  const size_t n = browser->Entries().size();
+  ASSERT_EQ(n, onDisk) << "the manifest lists every sound file";
+  Audio::ClearRecorded();
+  browser->PlayCurrent();
+  for (size_t i = 1; i < n; ++i) browser->Step(1);
+  std::set<std::string> heard;
+  for (auto& r : Audio::Recorded()) {
+    EXPECT_TRUE(AudioClip::Load(r.clip)->IsValid()) << r.clip;
+    heard.insert(r.clip);
+  }
+  EXPECT_EQ(heard.size(), n);
+  browser->Step(1);
+  EXPECT_EQ(browser->Index(), 0) << "stepping wraps around";
+  browser->Step(-1);
+  EXPECT_EQ(browser->Index(), static_cast<int>(n) - 1);
+
+  // Playing all goes on by itself, one sound after another.
+  browser->Step(1);
+  Audio::ClearRecorded();
+  browser->PlayAll(true);
+  Seconds(browser->Entries()[0].length + browser->Entries()[1].length + 1.0f);
+  ASSERT_GE(Audio::Recorded().size(), 2u);
+  EXPECT_EQ(Audio::Recorded()[1].clip, "sounds/" + browser->Entries()[1].file);
+  browser->PlayAll(false);
+  EXPECT_FALSE(browser->PlayingAll());
 }
 
 // ---- ParticleSystemLinks
