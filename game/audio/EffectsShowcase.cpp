@@ -77,13 +77,19 @@ bool ClickedAt(Vector2& world) {
 
 const std::vector<EffectsShowcase::Slot>& EffectsShowcase::Slots() {
   static const std::vector<Slot> slots = {
-      {"Confetti", {-6.3f, kRowTop, 0}, &ParticleEffectManager::PlayConfettiEffect},
-      {"Mini explosion", {-2.1f, kRowTop, 0}, &ParticleEffectManager::PlayMiniExplosionEffect},
-      {"Toy disable smoke", {2.1f, kRowTop, 0}, &ParticleEffectManager::PlayDisableSmokeEffect},
-      {"Pine needles", {6.3f, kRowTop, 0}, &ParticleEffectManager::PlayPineTreeEffect},
-      {"Magic poof", {-4.2f, kRowBottom, 0}, &ParticleEffectManager::PlayMagicPoofEffect},
-      {"Smoke puff", {0.0f, kRowBottom, 0}, &ParticleEffectManager::PlaySmokePuffEffect},
-      {"Colourful explosion", {4.2f, kRowBottom, 0}, &ParticleEffectManager::PlayColorfulExplosionEffect},
+      {"Confetti", {-6.3f, kRowTop, 0}, [](ParticleEffectManager& m, Vector3 p) { m.PlayConfettiEffect(p); }},
+      {"Mini explosion",
+       {-2.1f, kRowTop, 0},
+       [](ParticleEffectManager& m, Vector3 p) { m.PlayMiniExplosionEffect(p); }},
+      {"Toy disable smoke",
+       {2.1f, kRowTop, 0},
+       [](ParticleEffectManager& m, Vector3 p) { m.PlayDisableSmokeEffect(p); }},
+      {"Pine needles", {6.3f, kRowTop, 0}, [](ParticleEffectManager& m, Vector3 p) { m.PlayPineTreeEffect(p); }},
+      {"Magic poof", {-4.2f, kRowBottom, 0}, [](ParticleEffectManager& m, Vector3 p) { m.PlayMagicPoofEffect(p); }},
+      {"Smoke puff", {0.0f, kRowBottom, 0}, [](ParticleEffectManager& m, Vector3 p) { m.PlaySmokePuffEffect(p); }},
+      {"Colourful explosion",
+       {4.2f, kRowBottom, 0},
+       [](ParticleEffectManager& m, Vector3 p) { m.PlayColorfulExplosionEffect(p); }},
   };
   return slots;
 }
@@ -139,7 +145,7 @@ void EffectsDirector::PlaySlot(size_t index) {
   auto* fx = effects.Get();
   const auto& slots = EffectsShowcase::Slots();
   if (!fx || index >= slots.size()) return;
-  (fx->*slots[index].play)(slots[index].position);
+  slots[index].play(*fx, slots[index].position);
 }
 
 Routine EffectsDirector::Loop() {
@@ -161,7 +167,7 @@ void EffectsDirector::Update() {
   const auto& slots = EffectsShowcase::Slots();
   for (size_t i = 0; i < slots.size(); ++i) {
     if (Vector2::Distance(at, slots[i].position) < 1.8f) {
-      if (auto* fx = effects.Get()) (fx->*slots[i].play)(Vector3(at.x, at.y, 0));
+      if (auto* fx = effects.Get()) slots[i].play(*fx, Vector3(at.x, at.y, 0));
       return;
     }
   }
@@ -246,14 +252,24 @@ void SoundBrowser::Update() {
   for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i)
     if (f >= kButtons[i].from && f < kButtons[i].to) hit = i;
   switch (hit) {
-    case kPrev: Step(-1); break;
-    case kPlay: PlayCurrent(); break;
-    case kNext: Step(1); break;
-    case kAll: PlayAll(!_playingAll); break;
+    case kPrev:
+      Step(-1);
+      break;
+    case kPlay:
+      PlayCurrent();
+      break;
+    case kNext:
+      Step(1);
+      break;
+    case kAll:
+      PlayAll(!_playingAll);
+      break;
     case kLoop:
       if (auto* d = director.Get()) d->looping = !d->looping;
       break;
-    default: PlayCurrent(); break;  // the sound's name replays it
+    default:
+      PlayCurrent();
+      break;  // the sound's name replays it
   }
 }
 

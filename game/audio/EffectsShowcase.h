@@ -22,7 +22,7 @@ class EffectsShowcase {
   struct Slot {
     std::string name;
     Engine::Vector3 position;
-    void (ParticleEffectManager::*play)(Engine::Vector3);
+    void (*play)(ParticleEffectManager&, Engine::Vector3);
   };
   // Where each effect plays, in the order the manager lists them.
   static const std::vector<Slot>& Slots();

@@ -32,8 +32,7 @@ class EffectBurst : public Engine::MonoBehaviour {
   void Fire(Engine::Vector3 position);
 
  private:
-  Engine::Routine Delayed(Engine::Ref<Engine::ParticleSystem> system, Engine::Vector3 position, int count,
-                          float delay);
+  Engine::Routine Delayed(Engine::Ref<Engine::ParticleSystem> system, Engine::Vector3 position, int count, float delay);
 };
 
 class ParticleEffectManager : public Engine::MonoBehaviour, public Engine::IInjectable {

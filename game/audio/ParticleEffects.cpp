@@ -67,8 +67,8 @@ ParticleSystem* Root(Transform* parent, const char* name, const char* sprite, in
   return ps;
 }
 
-ParticleSystem* Child(ParticleSystem* root, const char* name, const char* sprite, int order, int minCount,
-                      int maxCount, float delay = 0) {
+ParticleSystem* Child(ParticleSystem* root, const char* name, const char* sprite, int order, int minCount, int maxCount,
+                      float delay = 0) {
   auto* ps = System(root->transform(), name, sprite, order);
   root->GetComponent<EffectBurst>()->shots.push_back({ps, minCount, maxCount, delay});
   return ps;
@@ -136,8 +136,10 @@ ParticleSystem* BuildConfetti(Transform* parent) {
     bool tinted;
     int count;
   };
-  const Piece pieces[] = {{"confetti_1.svg", true, 16}, {"confetti_2.svg", true, 12},
-                          {"confetti_3.svg", false, 7}, {"confetti_4.svg", false, 7}};
+  const Piece pieces[] = {{"confetti_1.svg", true, 16},
+                          {"confetti_2.svg", true, 12},
+                          {"confetti_3.svg", false, 7},
+                          {"confetti_4.svg", false, 7}};
   int k = 0;
   for (const Piece& p : pieces) {
     auto* ps = Child(root, ("Paper " + std::to_string(++k)).c_str(), p.sprite, 2, p.count, p.count + 3);
@@ -208,7 +210,9 @@ ParticleSystem* BuildMiniExplosion(Transform* parent) {
   Drag(smoke, 1.5f);
   Spin(smoke, -40, 40);
   Sizes(smoke, LinearCurve{{0.0f, 0.6f}, {1.0f, 1.35f}});
-  Colours(smoke, ColorGradient{{0.0f, Color(1, 1, 1, 0)}, {0.15f, Color(1, 1, 1, 0.95f)}, {0.6f, Color(1, 1, 1, 0.8f)},
+  Colours(smoke, ColorGradient{{0.0f, Color(1, 1, 1, 0)},
+                               {0.15f, Color(1, 1, 1, 0.95f)},
+                               {0.6f, Color(1, 1, 1, 0.8f)},
                                {1.0f, Color(1, 1, 1, 0)}});
 
   auto* sparks = Child(root, "Sparks", "spark.svg", 6, 12, 18);

@@ -68,9 +68,8 @@ class SimpleAudioManager : public Engine::MonoBehaviour {
   // Music fades the new source 0 -> 1 and the old 1 -> 0; ambience fades both toward the
   // base volume.
   void ApplyFade(Engine::AudioSource* active, Engine::AudioSource* other, float p, bool ambience) const;
-  void SwitchPair(std::array<Engine::Ref<Engine::AudioSource>, 2>& pair, int32_t& activeIndex,
-                  Engine::Coroutine& fade, const std::shared_ptr<Engine::AudioClip>& clip, float volume,
-                  float fadeDuration, bool ambience);
+  void SwitchPair(std::array<Engine::Ref<Engine::AudioSource>, 2>& pair, int32_t& activeIndex, Engine::Coroutine& fade,
+                  const std::shared_ptr<Engine::AudioClip>& clip, float volume, float fadeDuration, bool ambience);
   Engine::Routine CrossFade(Engine::Ref<Engine::AudioSource> active, Engine::Ref<Engine::AudioSource> other,
                             float fadeDuration, bool ambience);
 

@@ -55,9 +55,9 @@ TEST_F(AudioManagerTest, ChannelsAreNamedChildrenWithTheirSettings) {
   SimpleAudioManager* m = WithLibrary(mixer);
   std::vector<std::string> names;
   for (Transform* c : m->transform()->Children()) names.push_back(c->gameObject()->name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Music Sources 1", "Music Sources 2", "Ambience Source 1",
-                                             "Ambience Source 2", "SFX Source", "Looping SFX Source",
-                                             "Collision SFX Source"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Music Sources 1", "Music Sources 2", "Ambience Source 1", "Ambience Source 2",
+                                      "SFX Source", "Looping SFX Source", "Collision SFX Source"}));
   for (auto& s : m->musicSources) {
     EXPECT_FLOAT_EQ(s->volume, 0.7f);
     EXPECT_FALSE(s->loop);

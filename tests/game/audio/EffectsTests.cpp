@@ -39,19 +39,24 @@ class EffectsTest : public GameTest {
 
   struct Case {
     const char* sound;
-    void (ParticleEffectManager::*play)(Vector3);
+    void (*play)(ParticleEffectManager&, Vector3);
     Ref<ParticleSystem> ParticleEffectManager::*effect;
   };
   static const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        {"confetti", &ParticleEffectManager::PlayConfettiEffect, &ParticleEffectManager::_confettiEffect},
-        {"mini_explosion", &ParticleEffectManager::PlayMiniExplosionEffect,
+        {"confetti", [](ParticleEffectManager& m, Vector3 p) { m.PlayConfettiEffect(p); },
+         &ParticleEffectManager::_confettiEffect},
+        {"mini_explosion", [](ParticleEffectManager& m, Vector3 p) { m.PlayMiniExplosionEffect(p); },
          &ParticleEffectManager::_miniExplosionEffect},
-        {"disable_smoke", &ParticleEffectManager::PlayDisableSmokeEffect, &ParticleEffectManager::_disableSmokeEffect},
-        {"pine_needles", &ParticleEffectManager::PlayPineTreeEffect, &ParticleEffectManager::_pineTreeEffect},
-        {"magic_poof", &ParticleEffectManager::PlayMagicPoofEffect, &ParticleEffectManager::_magicPoofEffect},
-        {"smoke_puff", &ParticleEffectManager::PlaySmokePuffEffect, &ParticleEffectManager::_smokePuffEffect},
-        {"colorful_explosion", &ParticleEffectManager::PlayColorfulExplosionEffect,
+        {"disable_smoke", [](ParticleEffectManager& m, Vector3 p) { m.PlayDisableSmokeEffect(p); },
+         &ParticleEffectManager::_disableSmokeEffect},
+        {"pine_needles", [](ParticleEffectManager& m, Vector3 p) { m.PlayPineTreeEffect(p); },
+         &ParticleEffectManager::_pineTreeEffect},
+        {"magic_poof", [](ParticleEffectManager& m, Vector3 p) { m.PlayMagicPoofEffect(p); },
+         &ParticleEffectManager::_magicPoofEffect},
+        {"smoke_puff", [](ParticleEffectManager& m, Vector3 p) { m.PlaySmokePuffEffect(p); },
+         &ParticleEffectManager::_smokePuffEffect},
+        {"colorful_explosion", [](ParticleEffectManager& m, Vector3 p) { m.PlayColorfulExplosionEffect(p); },
          &ParticleEffectManager::_colorfulExplosionEffect},
     };
     return cases;
@@ -77,7 +82,7 @@ TEST_F(EffectsTest, EachEffectBurstsWhereItIsPlayedWithItsSoundAndDiesOut) {
     }
 
     Audio::ClearRecorded();
-    (manager->*c.play)(at);
+    c.play(*manager, at);
     EXPECT_TRUE(root->gameObject()->ActiveSelf());
     ASSERT_EQ(root->ParticleCount(), 1) << "the play emits the root's one particle";
     EXPECT_NEAR(Vector3::Distance(root->Particles()[0].position, at), 0, 1e-4f);
