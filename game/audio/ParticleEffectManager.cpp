@@ -40,7 +40,7 @@ GameObject* ParticleEffectManager::Build() {
   return g;
 }
 
-void ParticleEffectManager::Inject(Container& c) { _audioManager = c.TryResolve<SimpleAudioManager>(); }
+void ParticleEffectManager::Inject(Container& c) { _container = &c; }
 
 void ParticleEffectManager::PlayEffect(ParticleSystem* effect, Vector3 position) {
   if (!effect) return;
@@ -50,6 +50,7 @@ void ParticleEffectManager::PlayEffect(ParticleSystem* effect, Vector3 position)
   effect->EmitAt(position, 1);
   if (auto* burst = g->GetComponent<EffectBurst>()) {
     burst->Fire(position);
+    if (!_audioManager && _container) _audioManager = _container->TryResolve<SimpleAudioManager>();
     if (auto* audio = _audioManager.Get(); audio && burst->sound) audio->PlayerAudio(burst->sound, burst->soundVolume);
   }
 }

@@ -50,7 +50,8 @@ class ParticleEffectManager : public Engine::MonoBehaviour, public Engine::IInje
   Engine::Ref<Engine::ParticleSystem> _magicPoofEffect;
   Engine::Ref<Engine::ParticleSystem> _smokePuffEffect;
   Engine::Ref<Engine::ParticleSystem> _colorfulExplosionEffect;
-  // Plays the effects' sounds; without it they stay silent.
+  // Plays the effects' sounds; without it they stay silent. Asked of the container at the
+  // first play, so the audio service is still made on its first real request.
   Engine::Ref<SimpleAudioManager> _audioManager;
 
   void Inject(Engine::Container& c) override;
@@ -66,6 +67,7 @@ class ParticleEffectManager : public Engine::MonoBehaviour, public Engine::IInje
 
  private:
   void PlayEffect(Engine::ParticleSystem* effect, Engine::Vector3 position);
+  Engine::Container* _container = nullptr;
 };
 
 }  // namespace Thumperoo

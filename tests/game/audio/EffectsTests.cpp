@@ -123,9 +123,11 @@ TEST_F(EffectsTest, ProjectContainerBuildsTheManagerFromItsResourceWithAudio) {
   auto* m = Container::Project().Resolve<ParticleEffectManager>();
   ASSERT_NE(m, nullptr);
   for (const Case& c : Cases()) EXPECT_TRUE(m->*c.effect) << c.sound;
-  EXPECT_EQ(m->_audioManager.Get(), Container::Project().Resolve<SimpleAudioManager>());
+  EXPECT_EQ(FindObjectsOfType<SimpleAudioManager>(true).size(), 1u) << "only the fixture's: audio waits to be asked";
   m->PlayPineTreeEffect({0, 0, 0});
+  ASSERT_FALSE(Audio::Recorded().empty());
   EXPECT_EQ(Audio::Recorded().back().clip, "sounds/fx/pine_needles.ogg");
+  EXPECT_EQ(m->_audioManager.Get(), Container::Project().Resolve<SimpleAudioManager>());
 }
 
 TEST_F(EffectsTest, PlayingWithoutAnAudioServiceIsSilent) {
