@@ -1,0 +1,43 @@
+#include "game/items/framework/TouchManager.h"
+
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+
+namespace Thumperoo {
+
+using namespace Engine;
+
+bool TouchManager::IsPointerOverControl() const {
+  if (EventSystem::IsPointerOverControl()) return true;
+  if (Input::touchCount <= 0) return false;
+  const Touch& first = Input::GetTouch(0);
+  if (first.phase != TouchPhase::Began) return false;
+  return EventSystem::IsPointerOverControl(first.fingerId);
+}
+
+bool TouchManager::IsPointerIntersect(const Camera* cam, Vector3 pos) {
+  if (!cam) return false;
+  return Physics2D::GetRayIntersectionNonAlloc(cam->ScreenPointToRay(pos), cachedHits, kRayDistance) > 0;
+}
+
+void TouchManager::SubscribeDoubleTap() {
+  _subscribed = true;
+  Ref<TouchManager> self = this;
+  Rx::EveryUpdate()
+      .Where([](int64_t) { return Input::GetMouseButtonDown(0); })
+      .BufferUntilQuiet(kDoubleTapQuiet, RxTime::Real)
+      .Where([](const std::vector<int64_t>& presses) { return presses.size() > 1; })
+      .Subscribe([self] {
+        if (auto* t = self.Get()) t->OnDoubleClick.Invoke();
+      })
+      .AddTo(disposables);
+}
+
+void TouchManager::Update() {
+  if (!_subscribed) SubscribeDoubleTap();
+  Touching = TouchCount() > 0;
+}
+
+void TouchManager::OnDestroy() { disposables.Clear(); }
+
+}  // namespace Thumperoo

@@ -1,0 +1,307 @@
+// The game scene's screen layer, laid out on the 1920x1080 reference canvas: the item
+// bar along the bottom with its tab strip, the settings button in the top-right
+// corner, and the settings panel, the death canvas and the no-ads panel, each hidden
+// until asked for.
+#include "engine/core/Engine.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Ui.h"
+#include "game/ui/ButtonItem.h"
+#include "game/ui/Tab.h"
+#include "game/ui/UIManager.h"
+
+namespace Thumperoo {
+
+using namespace Engine;
+
+namespace {
+
+constexpr const char* kUi = "art/ui/";
+const Color kInk = Color::FromHex("#2b2233");
+
+std::string Art(const char* name) { return std::string(kUi) + name + ".svg"; }
+
+RectTransform* Node(Transform* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                    Vector2 pos, Vector2 size) {
+  auto* g = GameObject::Create(name, parent);
+  auto* rt = g->AddComponent<RectTransform>();
+  rt->anchorMin = anchorMin;
+  rt->anchorMax = anchorMax;
+  rt->pivot = pivot;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+RectTransform* Centered(Transform* parent, const std::string& name, Vector2 pos, Vector2 size) {
+  return Node(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+}
+
+RectTransform* Filling(Transform* parent, const std::string& name) {
+  auto* rt = Node(parent, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+  return rt;
+}
+
+Image* AddImage(RectTransform* rt, const std::string& sprite, bool hits = true) {
+  auto* img = rt->gameObject()->AddComponent<Image>();
+  img->sprite = sprite;
+  img->raycastTarget = hits;
+  return img;
+}
+
+Text* AddText(RectTransform* rt, const std::string& text, float size, Color color, bool bold = true) {
+  auto* t = rt->gameObject()->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->color = color;
+  t->bold = bold;
+  return t;
+}
+
+Button* AddButton(RectTransform* rt, const std::string& sprite, float pressedScale = 0.9f) {
+  AddImage(rt, sprite);
+  auto* b = rt->gameObject()->AddComponent<Button>();
+  b->pressedScale = pressedScale;
+  return b;
+}
+
+// A button of the bar or the panel: background, icon, selection border and lock tag
+// with the count of ads still needed, all scaled from the 180 px art.
+ButtonItem* ChoiceButton(Transform* parent, const std::string& id, const std::string& icon, const char* tag,
+                         float size) {
+  const float k = size / 180.0f;
+  auto* rt = Centered(parent, id, {}, {size, size});
+  rt->gameObject()->tag = tag;
+  auto* bg = AddImage(rt, Art("item_button"));
+  auto* button = rt->gameObject()->AddComponent<Button>();
+  button->pressedScale = 0.9f;
+  button->pressedColor = Color(0.85f, 0.85f, 0.85f, 1);
+
+  auto* iconRt = Centered(rt->transform(), "Icon", {}, {140 * k, 140 * k});
+  auto* iconImg = AddImage(iconRt, icon, false);
+  iconImg->preserveAspect = true;
+
+  auto* borderRt = Filling(rt->transform(), "Border");
+  auto* border = AddImage(borderRt, Art("item_button_selected"), false);
+  border->SetEnabled(false);
+
+  auto* tagRt = Node(rt->transform(), "LockTag", {1, 1}, {1, 1}, {1, 1}, {14 * k, 12 * k}, {110 * k, 56 * k});
+  AddImage(tagRt, Art("lock_tag"), false);
+  // The tag's number sits in its right half, around (22, 1) px from its centre.
+  auto* countRt = Centered(tagRt->transform(), "Count", {24 * k, 1 * k}, {52 * k, 48 * k});
+  Text* count = AddText(countRt, "0", 36 * k, Color::white());
+  tagRt->gameObject()->SetActive(false);
+
+  auto* item = rt->gameObject()->AddComponent<ButtonItem>();
+  item->id = id;
+  item->imgTag = tagRt->gameObject();
+  item->imgBorder = border;
+  item->imgBackground = bg;
+  item->sprNormal = Art("item_button");
+  item->sprAds = Art("item_button_ads");
+  item->sprNormalSelected = Art("item_button_selected");
+  item->sprAdsSelected = Art("item_button_ads_selected");
+  item->adsCountText = count;
+  item->button = button;
+  return item;
+}
+
+// A horizontally scrolling row: the viewport is `rt`, the content a row laid out left
+// to right that grows with its buttons.
+ScrollView* ScrollingRow(RectTransform* rt, float spacing, float padding) {
+  auto* content = Node(rt->transform(), "Content", {0, 0}, {0, 1}, {0, 0.5f}, {}, {0, 0});
+  auto* row = content->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  row->spacing = spacing;
+  row->padding.left = padding;
+  row->padding.right = padding;
+  row->childAlignment = VerticalAlign::Middle;
+  // An invisible backing, so a drag that starts between buttons still scrolls.
+  auto* backing = AddImage(rt, "", true);
+  backing->color = Color(0, 0, 0, 0);
+  auto* view = rt->gameObject()->AddComponent<ScrollView>();
+  view->content = content;
+  view->horizontal = true;
+  view->vertical = false;
+  view->movementType = ScrollMovement::Elastic;
+  return view;
+}
+
+RectTransform* Dimmer(Transform* parent, const std::string& name, float alpha, bool blocks) {
+  auto* rt = Filling(parent, name);
+  auto* dim = AddImage(rt, "", blocks);
+  dim->color = Color(0.08f, 0.05f, 0.14f, alpha);
+  return rt;
+}
+
+const char* TabIcon(StuffTab tab) {
+  switch (tab) {
+    case StuffTab::Gun:
+      return "tab_guns";
+    case StuffTab::Cold:
+      return "tab_cold";
+    case StuffTab::Stuff:
+      return "tab_stuff";
+    case StuffTab::Boom:
+    default:
+      return "tab_boom";
+  }
+}
+
+void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& items) {
+  auto* bar = Node(canvas, "ItemBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 200});
+  AddImage(bar, Art("bar_background"));
+
+  auto* groupRt = Filling(bar->transform(), "TabGroup");
+  // The group's first child holds the pages, its second the tabs.
+  auto* pages = Filling(groupRt->transform(), "Pages");
+  pages->Stretch({44, 10}, {44, 22});
+  auto* tabs = Node(groupRt->transform(), "Tabs", {0, 1}, {0, 1}, {0, 0}, {56, -18}, {0, 96});
+  auto* tabRow = tabs->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  tabRow->spacing = 12;
+  tabRow->childWidth = 210;
+  tabRow->childHeight = 96;
+
+  ScrollView* views[kStuffTabCount] = {};
+  for (int i = 0; i < kStuffTabCount; ++i) {
+    auto tab = static_cast<StuffTab>(i);
+    std::string name = StuffTabName(tab);
+    auto* page = Filling(pages->transform(), std::string("Page_") + name);
+    views[i] = ScrollingRow(page, 22, 8);
+
+    auto* tabRt = Centered(tabs->transform(), std::string("Tab_") + name, {}, {210, 96});
+    auto* hit = AddImage(tabRt, "", true);
+    hit->color = Color(1, 1, 1, 0);
+    auto* off = Filling(tabRt->transform(), "Idle");
+    AddImage(off, Art("tab_button"), false);
+    auto* on = Filling(tabRt->transform(), "Selected");
+    AddImage(on, Art("tab_button_selected"), false);
+    on->gameObject()->SetActive(false);
+    auto* icon = Centered(tabRt->transform(), "Icon", {0, 4}, {76, 76});
+    AddImage(icon, Art(TabIcon(tab)), false)->preserveAspect = true;
+    auto* t = tabRt->gameObject()->AddComponent<Tab>();
+    t->type = TabTransitionType::Sprite;
+    t->tabName = name;
+    t->activeTab = on->gameObject();
+    t->inactiveTab = off->gameObject();
+    t->clickSFX = AudioClip::Load("sounds/ui/tab.ogg");
+  }
+  ui->_scrollViewGun = views[0];
+  ui->_scrollViewCold = views[1];
+  ui->_scrollViewStuff = views[2];
+  ui->_scrollViewBoom = views[3];
+  ui->tabGroup = groupRt->gameObject()->AddComponent<TabGroup>();
+
+  for (const StuffEntry& e : items) {
+    ScrollView* view = views[static_cast<int>(e.tab)];
+    ChoiceButton(view->content->transform(), e.id, e.icon, UIManager::TAG_STUFF, 164);
+  }
+}
+
+RectTransform* PanelRow(Transform* panel, const char* title, float y, const std::vector<ChoiceEntry>& entries,
+                        const char* tag) {
+  auto* label = Node(panel, std::string(title) + "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {78, y + 100}, {400, 44});
+  Text* text = AddText(label, title, 34, kInk);
+  text->alignment = UiTextAlign::Left;
+  auto* rowRt = Centered(panel, std::string(title) + "Row", {0, y}, {760, 150});
+  ScrollView* view = ScrollingRow(rowRt, 16, 4);
+  for (const ChoiceEntry& e : entries) ChoiceButton(view->content->transform(), e.id, e.icon, tag, 136);
+  return rowRt;
+}
+
+void BuildSettings(UIManager* ui, Transform* canvas, const std::vector<ChoiceEntry>& rooms,
+                   const std::vector<ChoiceEntry>& skins) {
+  Ref<UIManager> self = ui;
+  auto* settingRt = Node(canvas, "SettingsButton", {1, 1}, {1, 1}, {1, 1}, {-28, -28}, {120, 120});
+  ui->settingButton = AddButton(settingRt, Art("settings_button"));
+  ui->settingButton->OnClick.AddListener([self] {
+    if (UIManager* m = self.Get()) m->OnButtonSetting();
+  });
+
+  auto* root = Dimmer(canvas, "SettingsPanel", 0.6f, true);
+  auto* panel = Centered(root->transform(), "Panel", {0, 0}, {900, 700});
+  AddImage(panel, Art("panel_background"));
+  auto* title = Centered(panel->transform(), "Title", {0, 282}, {600, 70});
+  AddText(title, "Paused", 56, kInk);
+  PanelRow(panel->transform(), "Rooms", 100, rooms, UIManager::TAG_ROOM);
+  PanelRow(panel->transform(), "Skins", -120, skins, UIManager::TAG_SKIN);
+
+  auto* close = Centered(panel->transform(), "Close", {405, 305}, {100, 100});
+  AddButton(close, Art("button_close"))->OnClick.AddListener([self] {
+    if (UIManager* m = self.Get()) m->OnButtonResume();
+  });
+
+  auto* sound = Centered(panel->transform(), "Sound", {-200, -268}, {120, 120});
+  auto* offImg = AddImage(sound, Art("toggle_sound_off"));
+  auto* onRt = Filling(sound->transform(), "On");
+  auto* onImg = AddImage(onRt, Art("toggle_sound_on"), false);
+  auto* toggle = sound->gameObject()->AddComponent<Toggle>();
+  toggle->targetGraphic = offImg;
+  toggle->graphic = onImg;
+  toggle->pressedScale = 0.9f;
+  toggle->SetIsOnWithoutNotify(true);
+  toggle->OnValueChanged.AddListener([self](bool on) {
+    if (UIManager* m = self.Get()) m->EnableAudio(on);
+  });
+  ui->audioToggle = toggle;
+
+  auto* resume = Centered(panel->transform(), "Resume", {90, -268}, {300, 120});
+  ui->resumeButton = AddButton(resume, Art("button_resume"));
+  ui->resumeButton->OnClick.AddListener([self] {
+    if (UIManager* m = self.Get()) m->OnButtonResume();
+  });
+  root->gameObject()->SetActive(false);
+  ui->panelSetting = root->gameObject();
+}
+
+void BuildDeathCanvas(UIManager* ui, Transform* canvas) {
+  Ref<UIManager> self = ui;
+  // The card leaves the room visible around it and does not block the game behind the dim.
+  auto* root = Dimmer(canvas, "DeathCanvas", 0.35f, false);
+  constexpr float k = 0.72f;
+  auto* card = Centered(root->transform(), "Card", {0, 60}, {1000 * k, 700 * k});
+  AddImage(card, Art("death_canvas"));
+  auto* revive = Centered(card->transform(), "Revive", {0, -225 * k}, {240 * k, 240 * k});
+  ui->reviveButton = AddButton(revive, Art("button_revive"));
+  ui->reviveButton->OnClick.AddListener([self] {
+    if (UIManager* m = self.Get()) m->OnButtonRevive();
+  });
+  // A slow heartbeat draws the eye to the one thing to do.
+  Tweens::Scale(revive->transform(), 1.08f, 0.55f).WithEase(Ease::InOutSine).WithLoops(-1, LoopMode::PingPong);
+  root->gameObject()->SetActive(false);
+  ui->plonkoDieCanvas = root->gameObject();
+}
+
+void BuildNoAdsPanel(UIManager* ui, Transform* canvas) {
+  Ref<UIManager> self = ui;
+  auto* root = Dimmer(canvas, "NoAdsPanel", 0.6f, true);
+  auto* card = Centered(root->transform(), "Card", {0, 0}, {800, 560});
+  AddImage(card, Art("no_ads_panel"));
+  auto* line = Centered(card->transform(), "Message", {0, -150}, {680, 70});
+  AddText(line, "No video right now", 46, kInk);
+  auto* hint = Centered(card->transform(), "Hint", {0, -212}, {680, 50});
+  AddText(hint, "Check your connection and try again", 30, Color::FromHex("#6b5a8e"), false);
+  auto* close = Centered(card->transform(), "Close", {360, 240}, {100, 100});
+  ui->noAdsCloseButton = AddButton(close, Art("button_close"));
+  ui->noAdsCloseButton->OnClick.AddListener([self] {
+    if (UIManager* m = self.Get()) m->OnButtonCloseNoAds();
+  });
+  root->gameObject()->SetActive(false);
+  ui->noAdsPanel = root->gameObject();
+}
+
+}  // namespace
+
+UIManager* UIManager::Build(const std::vector<StuffEntry>& items, const std::vector<ChoiceEntry>& rooms,
+                            const std::vector<ChoiceEntry>& skins) {
+  ObjectBuildScope scope;  // the manager wakes once its whole tree is there
+  auto* root = GameObject::Create("GameCanvas");
+  root->AddComponent<Canvas>()->sortingOrder = 10;
+  auto* ui = root->AddComponent<UIManager>();
+  ui->audioBtnClick = AudioClip::Load("sounds/ui/click.ogg");
+  BuildBar(ui, root->transform(), items);
+  BuildSettings(ui, root->transform(), rooms, skins);
+  BuildDeathCanvas(ui, root->transform());
+  BuildNoAdsPanel(ui, root->transform());
+  return ui;
+}
+
+}  // namespace Thumperoo

@@ -1,0 +1,258 @@
+#include "game/ui/ItemBarScript.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/Ui.h"
+#include "game/frame/DataManager.h"
+#include "game/frame/Report.h"
+#include "game/items/framework/Stuff.h"
+#include "game/items/framework/StuffManager.h"
+#include "game/ui/ButtonItem.h"
+#include "game/ui/Tab.h"
+#include "game/ui/UIManager.h"
+
+namespace Thumperoo {
+
+using namespace Engine;
+
+namespace {
+
+// Steps a select may take before it gives up: waiting for the bar, a tab, drags.
+constexpr int kMaxSteps = 40;
+constexpr float kStepWait = 0.25f;       // before looking again when the bar is not up yet
+constexpr float kTapHold = 0.05f;        // finger down to up
+constexpr float kAfterTap = 0.2f;        // a tab's page shows at once; a little margin
+constexpr int kDragMoves = 8;            // one move a frame
+constexpr float kDragHold = 0.4f;        // the finger rests before lifting, so the row barely coasts
+constexpr float kAfterDrag = 0.35f;      // and the row settles
+constexpr float kViewMargin = 12;        // screen pixels a button keeps from the row's ends
+
+// The text of the running script, so a select can put its steps in front of the rest.
+std::string& ScriptText() {
+  static std::string text;
+  return text;
+}
+bool& ScriptKnown() {
+  static bool known = false;
+  return known;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+const std::string* CurrentScript() {
+  if (!ScriptKnown()) {
+    ScriptKnown() = true;
+    if (auto path = Application::options.Get("--input")) {
+      std::ifstream f(*path, std::ios::binary);
+      std::ostringstream text;
+      text << f.rdbuf();
+      ScriptText() = text.str();
+    }
+  }
+  return &ScriptText();
+}
+
+// The lowest finger nobody holds.
+int FreeFinger() {
+  for (int f = 0; f < Input::maxFingers; ++f) {
+    bool held = std::any_of(Input::touches().begin(), Input::touches().end(),
+                            [f](const Touch& t) { return t.fingerId == f; });
+    if (!held) return f;
+  }
+  return Input::maxFingers - 1;
+}
+
+struct Plan {
+  std::vector<std::string> lines;
+  float t = 0;
+  int finger = 0;
+
+  explicit Plan(float start) : t(start), finger(FreeFinger()) {}
+  static float Vx(float px) { return std::clamp(px / static_cast<float>(Screen::width), 0.0f, 1.0f); }
+  static float Vy(float py) { return std::clamp(py / static_cast<float>(Screen::height), 0.0f, 1.0f); }
+  void Touch(const char* what, Vector2 p) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.4f %s %d %.5f %.5f", t, what, finger, Vx(p.x), Vy(p.y));
+    lines.emplace_back(buf);
+  }
+  void Up() {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f up %d", t, finger);
+    lines.emplace_back(buf);
+  }
+  void Tap(Vector2 p) {
+    Touch("down", p);
+    t += kTapHold;
+    Up();
+  }
+  void Drag(Vector2 from, Vector2 to) {
+    Touch("down", from);
+    const float frame = 1.0f / 60.0f;
+    for (int i = 1; i <= kDragMoves; ++i) {
+      t += frame;
+      Touch("move", Vector2::Lerp(from, to, static_cast<float>(i) / kDragMoves));
+    }
+    t += kDragHold;
+    Up();
+  }
+  void Command(const std::string& text) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f ", t);
+    lines.push_back(buf + text);
+  }
+};
+
+// Plays the plan ahead of the script lines after `lineNo`, which keep their numbers
+// when the plan fits in the lines already played.
+void Run(const Plan& plan, int lineNo) {
+  std::vector<std::string> rest = Lines(*CurrentScript());
+  std::vector<std::string> out = plan.lines;
+  while (static_cast<int>(out.size()) < lineNo) out.emplace_back();
+  for (size_t i = static_cast<size_t>(std::max(lineNo, 0)); i < rest.size(); ++i) out.push_back(rest[i]);
+  std::string text;
+  for (auto& l : out) text += l + "\n";
+  ItemBarScript::LoadScript(text);
+}
+
+Vector2 Centre(const RectTransform* rt) { return rt->GetScreenRect().center(); }
+
+int TabOf(const UIManager* ui, const ButtonItem* b) {
+  ScrollView* view = b->gameObject()->GetComponentInParent<ScrollView>(true);
+  for (int i = 0; i < kStuffTabCount; ++i)
+    if (view && ui->ScrollViewOf(static_cast<StuffTab>(i)) == view) return i;
+  return -1;
+}
+
+std::string SelectLine(const std::string& id, int step) { return "select " + id + " " + std::to_string(step); }
+
+}  // namespace
+
+int ItemBarScript::LoadScript(const std::string& text) {
+  ScriptText() = text;
+  ScriptKnown() = true;
+  return InputScript::LoadFromString(text);
+}
+
+void ItemBarScript::RegisterCommands() {
+  InputScript::RegisterCommand("select", &ItemBarScript::SelectCommand);
+  InputScript::RegisterCommand("revive", &ItemBarScript::ReviveCommand);
+}
+
+bool ItemBarScript::SelectCommand(const std::vector<std::string>& args, int lineNo) {
+  if (args.empty() || args.size() > 2) return false;
+  const std::string& id = args[0];
+  int step = 0;
+  if (args.size() == 2 && !(std::istringstream(args[1]) >> step)) return false;
+  if (step >= kMaxSteps) {
+    Debug::LogWarning("select ", id, ": the button could not be reached");
+    return true;
+  }
+  Plan plan(Time::unscaledTime);
+  UIManager* ui = UIManager::Instance.Get();
+  if (!ui || !ui->HasStarted() || !ui->IsActiveAndEnabled()) {
+    plan.t += kStepWait;
+    plan.Command(SelectLine(id, step + 1));
+    Run(plan, lineNo);
+    return true;
+  }
+  ButtonItem* button = ui->FindStuffButton(id);
+  if (!button) {
+    Debug::LogWarning("select ", id, ": no item button has this id");
+    return true;
+  }
+  int tab = TabOf(ui, button);
+  TabGroup* group = ui->tabGroup.Get();
+  Tab* tabControl = group && tab >= 0 && tab < static_cast<int>(group->tabs.size()) ? group->tabs[tab].Get() : nullptr;
+  if (tabControl && group->SelectedIndex() != tab) {
+    plan.Tap(Centre(tabControl->GetComponent<RectTransform>()));
+    plan.t += kAfterTap;
+    plan.Command(SelectLine(id, step + 1));
+    Run(plan, lineNo);
+    return true;
+  }
+  ScrollView* view = ui->ScrollViewOf(static_cast<StuffTab>(std::max(tab, 0)));
+  auto* buttonRt = button->GetComponent<RectTransform>();
+  auto* viewRt = view ? view->GetComponent<RectTransform>() : nullptr;
+  if (viewRt && buttonRt) {
+    Rect v = viewRt->GetScreenRect();
+    Rect b = buttonRt->GetScreenRect();
+    float shift = 0;
+    if (b.xMin() < v.xMin() + kViewMargin) shift = v.xMin() + kViewMargin - b.xMin();
+    else if (b.xMax() > v.xMax() - kViewMargin) shift = v.xMax() - kViewMargin - b.xMax();
+    if (shift != 0) {
+      // The first pixels of a drag only cross the threshold; they do not scroll.
+      float threshold = EventSystem::DragThresholdPixels();
+      float lo = v.xMin() + kViewMargin, hi = v.xMax() - kViewMargin;
+      float from = shift > 0 ? lo : hi;
+      float to = std::clamp(from + shift + (shift > 0 ? threshold : -threshold), lo, hi);
+      float y = v.center().y;
+      plan.Drag({from, y}, {to, y});
+      plan.t += kAfterDrag;
+      plan.Command(SelectLine(id, step + 1));
+      Run(plan, lineNo);
+      return true;
+    }
+  }
+  plan.Tap(Centre(buttonRt));
+  Run(plan, lineNo);
+  return true;
+}
+
+bool ItemBarScript::ReviveCommand(const std::vector<std::string>& args, int lineNo) {
+  if (!args.empty()) return false;
+  UIManager* ui = UIManager::Instance.Get();
+  Button* revive = ui ? ui->reviveButton.Get() : nullptr;
+  if (!ui || !revive || !ui->DeathCanvasShown()) {
+    Debug::LogWarning("revive: the death canvas is not showing");
+    return true;
+  }
+  Plan plan(Time::unscaledTime);
+  plan.Tap(Centre(revive->GetComponent<RectTransform>()));
+  Run(plan, lineNo);
+  return true;
+}
+
+void ItemBarScript::AddReportSections() {
+  GameReport::AddSection("currentItem", []() -> nlohmann::ordered_json {
+    StuffManager* m = StuffManager::Instance.Get();
+    if (!m || m->CurrentStuffId().empty()) return nullptr;
+    return m->CurrentStuffId();
+  });
+  GameReport::AddSection("items", [] {
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    UIManager* ui = UIManager::Instance.Get();
+    if (!ui) return items;
+    for (auto& ref : ui->btnStuff) {
+      ButtonItem* b = ref.Get();
+      if (!b) continue;
+      int tab = TabOf(ui, b);
+      GameItemData* entry = ui->dataManager ? ui->dataManager->GetStuffData(b->id) : nullptr;
+      items.push_back({{"id", b->id},
+                       {"tab", tab >= 0 ? StuffTabName(static_cast<StuffTab>(tab)) : ""},
+                       {"unlocked", !entry || entry->Unlocked()}});
+    }
+    return items;
+  });
+  GameReport::AddSection("liveStuffs", []() -> nlohmann::ordered_json { return Stuff::ActiveCount(); });
+  GameReport::AddSection("deathCanvas", []() -> nlohmann::ordered_json {
+    UIManager* ui = UIManager::Instance.Get();
+    return ui && ui->DeathCanvasShown();
+  });
+  GameReport::AddSection("paused", []() -> nlohmann::ordered_json {
+    UIManager* ui = UIManager::Instance.Get();
+    return ui && ui->Paused();
+  });
+}
+
+}  // namespace Thumperoo

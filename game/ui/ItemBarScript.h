@@ -1,0 +1,32 @@
+#pragma once
+// The item bar seen from outside: the run report's keys for the current item, the
+// bar's items, the live item objects and the two screens, and the script lines that
+// work the bar through real touches.
+//
+//   T select ID   taps the button of item ID where it is on screen, first tapping its
+//                 tab and dragging its row until it shows, as a player would
+//   T revive      taps the death canvas's revive control
+//
+// A select takes several steps, each planned from what the screen shows once the step
+// before has settled; the steps are played as scripted touches ahead of the rest of
+// the script, whose lines keep their own times (a line whose time has passed while the
+// steps ran comes right after them).
+#include <string>
+#include <vector>
+
+namespace Thumperoo {
+
+class ItemBarScript {
+ public:
+  // Registered once at start-up: a script is read on its first frame.
+  static void RegisterCommands();
+  static void AddReportSections();
+  // Starts a script from text. The --input file is read the same way when a select
+  // first needs the rest of its script.
+  static int LoadScript(const std::string& text);
+
+  static bool SelectCommand(const std::vector<std::string>& args, int lineNo);
+  static bool ReviveCommand(const std::vector<std::string>& args, int lineNo);
+};
+
+}  // namespace Thumperoo

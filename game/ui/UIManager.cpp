@@ -1,0 +1,363 @@
+#include "game/ui/UIManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
+#include "game/ads/AdsTriggerManager.h"
+#include "game/ads/AppLovinAds.h"
+#include "game/analytics/FirebaseManager.h"
+#include "game/analytics/TrackingManager.h"
+#include "game/audio/SimpleAudioManager.h"
+#include "game/character/PlonkoController.h"
+#include "game/character/PlonkoRoom.h"
+#include "game/frame/DataManager.h"
+#include "game/frame/Utilities.h"
+#include "game/items/framework/StuffManager.h"
+#include "game/ui/ButtonItem.h"
+#include "game/ui/Tab.h"
+
+namespace Thumperoo {
+
+using namespace Engine;
+
+namespace {
+
+// An entry the saved record does not know is shown, and treated, as free and open.
+void Refresh(ButtonItem* b, const GameItemData* entry) {
+  if (!b) return;
+  if (entry)
+    b->UpdateUnlockProgress(entry->adsRequired, entry->adsWatched, entry->unlockType);
+  else
+    b->UpdateUnlockProgress(0, 0, UnlockType::Free);
+}
+
+bool IsOpen(const GameItemData* entry) { return !entry || entry->Unlocked(); }
+
+ButtonItem* Lookup(const std::vector<Ref<ButtonItem>>& buttons, const std::string& id, bool fallback) {
+  auto& list = const_cast<std::vector<Ref<ButtonItem>>&>(buttons);
+  auto* hit = fallback ? ArrayUtilities::FirstOrDefault(list, id) : ArrayUtilities::First(list, id);
+  return hit ? hit->Get() : nullptr;
+}
+
+}  // namespace
+
+void UIManager::Inject(Container& c) {
+  plonko = c.TryResolve<PlonkoController>();
+  audioManager = c.TryResolve<SimpleAudioManager>();
+  dataManager = c.TryResolve<DataManager>();
+  tracking = c.TryResolve<TrackingManager>();
+  ads = c.TryResolve<AppLovinAds>();
+  fb = c.TryResolve<FirebaseManager>();
+  if (!stuffManager) stuffManager = c.TryResolve<StuffManager>();
+  if (!plonkoRoom) plonkoRoom = c.TryResolve<PlonkoRoom>();
+  if (!adsTriggerManager) adsTriggerManager = c.TryResolve<AdsTriggerManager>();
+}
+
+void UIManager::Awake() {
+  Instance = this;
+  btnStuff.clear();
+  btnRoom.clear();
+  btnSkin.clear();
+  for (ButtonItem* b : GetComponentsInChildren<ButtonItem>(true)) {
+    if (b->CompareTag(TAG_STUFF)) btnStuff.emplace_back(b);
+    else if (b->CompareTag(TAG_ROOM)) btnRoom.emplace_back(b);
+    else if (b->CompareTag(TAG_SKIN)) btnSkin.emplace_back(b);
+  }
+}
+
+void UIManager::Start() {
+  if (!masterMixer && audioManager) masterMixer = audioManager->mixer;
+  if (!masterMixer) masterMixer = AudioMixerGroup::Create("Master");
+  Ref<UIManager> self = this;
+  if (dataManager)
+    dataManager->onRemoteConfigUpdate.AddListener([self] {
+      if (UIManager* ui = self.Get()) ui->RefreshButtons();
+    });
+  for (auto& ref : btnRoom) {
+    ButtonItem* b = ref.Get();
+    if (!b) continue;
+    std::string id = b->id;
+    if (Button* button = b->UIButton())
+      button->OnClick.AddListener([self, id] {
+        if (UIManager* ui = self.Get()) ui->OnButtonSwitchRoom(id);
+      });
+    Refresh(b, dataManager ? dataManager->GetRoomSkinData(id) : nullptr);
+  }
+  for (auto& ref : btnSkin) {
+    ButtonItem* b = ref.Get();
+    if (!b) continue;
+    std::string id = b->id;
+    if (Button* button = b->UIButton())
+      button->OnClick.AddListener([self, id] {
+        if (UIManager* ui = self.Get()) ui->OnButtonSwitchSkin(id);
+      });
+    Refresh(b, dataManager ? dataManager->GetPlonkoSkinData(id) : nullptr);
+  }
+  for (auto& ref : btnStuff) {
+    ButtonItem* b = ref.Get();
+    if (!b) continue;
+    std::string id = b->id;
+    if (Button* button = b->UIButton())
+      button->OnClick.AddListener([self, id] {
+        if (UIManager* ui = self.Get()) ui->OnButtonSwitchStuff(id);
+      });
+    Refresh(b, dataManager ? dataManager->GetStuffData(id) : nullptr);
+  }
+  std::string current = stuffManager ? stuffManager->CurrentStuffId() : std::string();
+  if (ButtonItem* b = Lookup(btnStuff, current, true)) b->Select();
+  // The panel opens on the room and skin in use.
+  if (ButtonItem* b = Lookup(btnRoom, CurrentRoomId(), false)) b->Select();
+  if (ButtonItem* b = Lookup(btnSkin, CurrentSkinId(), false)) b->Select();
+  startTime = Time::realtimeSinceStartup();
+  idSwap = current;
+  if (PlonkoController* p = plonko.Get()) {
+    _listenedTo = p;
+    _dieListener = p->OnPlonkoDie.AddListener([self] {
+      UIManager* ui = self.Get();
+      if (!ui || !ui->IsActiveAndEnabled()) return;
+      PlonkoController* character = ui->plonko.Get();
+      bool instant = character && character->InstantDie();
+      ui->StartCoroutine(ui->ShowDieCanvasAfter(instant ? ui->plonkoInstantDieCanvasDelay : ui->plonkoDieCanvasDelay));
+    });
+    _reincarnateListener = p->OnPlonkoReincarnate.AddListener([self] {
+      // However the character came back, its death card goes and a pending one is dropped.
+      UIManager* ui = self.Get();
+      if (!ui) return;
+      ui->_revived++;
+      if (GameObject* canvas = ui->plonkoDieCanvas.Get()) canvas->SetActive(false);
+    });
+  }
+}
+
+void UIManager::OnDestroy() {
+  if (PlonkoController* p = _listenedTo.Get()) {
+    p->OnPlonkoDie.RemoveListener(_dieListener);
+    p->OnPlonkoReincarnate.RemoveListener(_reincarnateListener);
+  }
+  if (Instance.Get() == this) Instance.Reset();
+}
+
+void UIManager::Update() {
+  AdsTriggerManager* trigger = adsTriggerManager.Get();
+  if (trigger && Input::GetMouseButtonDown(0) && !trigger->waitingForInput) trigger->TriggerContinueScreen();
+}
+
+Routine UIManager::ShowDieCanvasAfter(float seconds) {
+  int revived = _revived;
+  co_await Wait(seconds);
+  if (revived == _revived) ShowPlonkoDieCanvas();
+}
+
+void UIManager::PlayClick() {
+  if (SimpleAudioManager* a = audioManager.Get(); a && audioBtnClick) a->PlayerAudio(audioBtnClick);
+}
+
+void UIManager::RefreshButtons() {
+  if (!dataManager) return;
+  for (auto& b : btnRoom)
+    if (b) Refresh(b.Get(), dataManager->GetRoomSkinData(b->id));
+  for (auto& b : btnSkin)
+    if (b) Refresh(b.Get(), dataManager->GetPlonkoSkinData(b->id));
+  for (auto& b : btnStuff)
+    if (b) Refresh(b.Get(), dataManager->GetStuffData(b->id));
+}
+
+ButtonItem* UIManager::FindStuffButton(const std::string& id) const { return Lookup(btnStuff, id, false); }
+
+ScrollView* UIManager::ScrollViewOf(StuffTab tab) const {
+  switch (tab) {
+    case StuffTab::Gun:
+      return _scrollViewGun.Get();
+    case StuffTab::Cold:
+      return _scrollViewCold.Get();
+    case StuffTab::Stuff:
+      return _scrollViewStuff.Get();
+    case StuffTab::Boom:
+    default:
+      return _scrollViewBoom.Get();
+  }
+}
+
+void UIManager::SelectStuffButton(const std::string& id) {
+  if (ButtonItem* b = Lookup(btnStuff, id, true)) b->Select();
+}
+
+void UIManager::UnselectStuffButton(const std::string& id) {
+  if (ButtonItem* b = Lookup(btnStuff, id, true)) b->UnSelect();
+}
+
+void UIManager::InvokeWeaponChangeLog(const std::string& oldId, const std::string& newId) {
+  ++swapCount;
+  float now = Time::realtimeSinceStartup();
+  int duration = static_cast<int>(now - startTime);
+  if (TrackingManager* t = tracking.Get()) t->LogWeaponChange_AppLovin.Invoke(oldId, newId, swapCount, duration);
+  startTime = now;
+}
+
+void UIManager::OnButtonSwitchStuff(const std::string& id) {
+  PlayClick();
+  idSwap = id;
+  StuffManager* registry = stuffManager.Get();
+  if (!registry) return;
+  AdsTriggerManager* trigger = adsTriggerManager.Get();
+  if (IsOpen(dataManager ? dataManager->GetStuffData(id) : nullptr)) {
+    std::string oldId = registry->CurrentStuffId();
+    UnselectStuffButton(registry->CurrentStuffId());
+    if (!trigger || !trigger->SwapInterstitialDue() || trigger->waitingForInput)
+      InvokeWeaponChangeLog(registry->CurrentStuffId(), id);
+    registry->ChangeStuff(id);
+    SelectStuffButton(registry->CurrentStuffId());
+    if (trigger) {
+      Ref<UIManager> self = this;
+      trigger->ShowInterstitialAdsWhenSwap([self, oldId, id] {
+        if (UIManager* ui = self.Get()) ui->InvokeWeaponChangeLog(oldId, id);
+      });
+    }
+    return;
+  }
+  if (!trigger) return;
+  Ref<UIManager> self = this;
+  trigger->ShowRewardedAds(
+      [self, id] {
+        UIManager* ui = self.Get();
+        if (!ui || !ui->dataManager) return;
+        ui->dataManager->WatchAdsStuff(id);
+        GameItemData* entry = ui->dataManager->GetStuffData(id);
+        Refresh(ui->FindStuffButton(id), entry);
+        if (!IsOpen(entry)) return;
+        StuffManager* sm = ui->stuffManager.Get();
+        if (!sm) return;
+        ui->UnselectStuffButton(sm->CurrentStuffId());
+        if (id != sm->CurrentStuffId()) ui->InvokeWeaponChangeLog(sm->CurrentStuffId(), id);
+        sm->ChangeStuff(id);
+        ui->SelectStuffButton(sm->CurrentStuffId());
+      },
+      nullptr, PLACEMENT_WEAPON_UNLOCK);
+}
+
+std::string UIManager::CurrentRoomId() const {
+  PlonkoRoom* room = plonkoRoom.Get();
+  return room ? room->CurrentRoomId() : std::string();
+}
+
+std::string UIManager::CurrentSkinId() const {
+  PlonkoController* p = plonko.Get();
+  BodyPart* body = p ? p->Body() : nullptr;
+  return body ? body->CurrentSkinId() : std::string();
+}
+
+void UIManager::SwitchRoom(const std::string& id) {
+  if (ButtonItem* b = Lookup(btnRoom, CurrentRoomId(), true)) b->UnSelect();
+  if (PlonkoRoom* room = plonkoRoom.Get()) room->ChangeRoom(id);
+  if (ButtonItem* b = Lookup(btnRoom, CurrentRoomId(), true)) b->Select();
+  Resume();
+}
+
+void UIManager::SwitchSkin(const std::string& id) {
+  if (ButtonItem* b = Lookup(btnSkin, CurrentSkinId(), true)) b->UnSelect();
+  if (PlonkoController* p = plonko.Get()) p->ChangeBodySkin(id);
+  if (ButtonItem* b = Lookup(btnSkin, CurrentSkinId(), true)) b->Select();
+  Resume();
+}
+
+void UIManager::OnButtonSwitchRoom(const std::string& id) {
+  PlayClick();
+  if (IsOpen(dataManager ? dataManager->GetRoomSkinData(id) : nullptr)) {
+    SwitchRoom(id);
+    return;
+  }
+  AdsTriggerManager* trigger = adsTriggerManager.Get();
+  if (!trigger) return;
+  Ref<UIManager> self = this;
+  trigger->ShowRewardedAds(
+      [self, id] {
+        UIManager* ui = self.Get();
+        if (!ui || !ui->dataManager) return;
+        ui->dataManager->WatchAdsRoomSkin(id);
+        GameItemData* entry = ui->dataManager->GetRoomSkinData(id);
+        Refresh(Lookup(ui->btnRoom, id, true), entry);
+        if (IsOpen(entry))
+          ui->SwitchRoom(id);
+        else
+          ui->Resume();
+      },
+      nullptr, "");
+}
+
+void UIManager::OnButtonSwitchSkin(const std::string& id) {
+  PlayClick();
+  if (IsOpen(dataManager ? dataManager->GetPlonkoSkinData(id) : nullptr)) {
+    SwitchSkin(id);
+    return;
+  }
+  AdsTriggerManager* trigger = adsTriggerManager.Get();
+  if (!trigger) return;
+  Ref<UIManager> self = this;
+  trigger->ShowRewardedAds(
+      [self, id] {
+        UIManager* ui = self.Get();
+        if (!ui || !ui->dataManager) return;
+        ui->dataManager->WatchAdsPlonkoSkin(id);
+        GameItemData* entry = ui->dataManager->GetPlonkoSkinData(id);
+        Refresh(Lookup(ui->btnSkin, id, true), entry);
+        if (IsOpen(entry))
+          ui->SwitchSkin(id);
+        else
+          ui->Resume();
+      },
+      nullptr, "");
+}
+
+bool UIManager::Paused() const {
+  GameObject* panel = panelSetting.Get();
+  return panel && panel->ActiveSelf();
+}
+
+bool UIManager::DeathCanvasShown() const {
+  GameObject* canvas = plonkoDieCanvas.Get();
+  return canvas && canvas->ActiveSelf();
+}
+
+void UIManager::OnButtonSetting() {
+  PlayClick();
+  // Opening it again while it is up must not make the paused scale the one to restore.
+  if (!Paused()) timeScale = Time::timeScale;
+  if (GameObject* panel = panelSetting.Get()) panel->SetActive(true);
+  Time::timeScale = 0;
+}
+
+void UIManager::OnButtonResume() {
+  PlayClick();
+  Resume();
+}
+
+void UIManager::Resume() {
+  if (GameObject* panel = panelSetting.Get()) panel->SetActive(false);
+  Time::timeScale = timeScale;
+}
+
+void UIManager::EnableAudio(bool flag) {
+  if (SimpleAudioManager* a = audioManager.Get()) a->baseVolume = flag ? 1.0f : 0.0f;
+  if (masterMixer) masterMixer->SetFloat("MasterVolume", flag ? 0.0f : -80.0f);
+}
+
+void UIManager::ShowPlonkoDieCanvas() {
+  if (GameObject* canvas = plonkoDieCanvas.Get()) canvas->SetActive(true);
+}
+
+void UIManager::ShowNoAdsPanel() {
+  if (GameObject* panel = noAdsPanel.Get()) panel->SetActive(true);
+}
+
+void UIManager::OnButtonRevive() {
+  PlayClick();
+  if (GameObject* canvas = plonkoDieCanvas.Get()) canvas->SetActive(false);
+  if (PlonkoController* p = plonko.Get()) p->Reincarnate();
+}
+
+void UIManager::OnButtonCloseNoAds() {
+  PlayClick();
+  if (GameObject* panel = noAdsPanel.Get()) panel->SetActive(false);
+}
+
+}  // namespace Thumperoo

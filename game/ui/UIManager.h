@@ -1,0 +1,131 @@
+#pragma once
+// The controller of the game scene's screen layer: the tabbed item bar, the room and
+// skin buttons of the settings panel, the settings (pause) panel with the audio switch,
+// the death canvas with its revive control and the panel shown when no ad is available.
+// A tap on an unlocked button switches to its entry at once; a locked one asks for a
+// rewarded ad and counts it towards the unlock.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/async/MonoBehaviour.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/services/Container.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Selectable.h"
+#include "game/frame/GameData.h"
+#include "game/items/framework/StuffCatalog.h"
+
+namespace Thumperoo {
+
+class AdsTriggerManager;
+class AppLovinAds;
+class ButtonItem;
+class DataManager;
+class FirebaseManager;
+class PlonkoController;
+class PlonkoRoom;
+class SimpleAudioManager;
+class StuffManager;
+class TabGroup;
+class TrackingManager;
+
+// What the settings panel offers: a room or a skin with its button icon.
+struct ChoiceEntry {
+  std::string id;
+  std::string icon;
+};
+
+class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable {
+ public:
+  static inline Engine::Ref<UIManager> Instance;
+  // The item button tapped last, locked or not; the ad trigger names it in reports.
+  static inline std::string idSwap;
+
+  static constexpr const char* TAG_STUFF = "ButtonStuff";
+  static constexpr const char* TAG_ROOM = "ButtonRoom";
+  static constexpr const char* TAG_SKIN = "ButtonSkin";
+  static constexpr const char* PLACEMENT_WEAPON_UNLOCK = "WeaponUnlock";
+
+  Engine::Ref<Engine::ScrollView> _scrollViewGun, _scrollViewCold, _scrollViewStuff, _scrollViewBoom;
+  Engine::Ref<Engine::GameObject> panelSetting;
+  Engine::Ref<PlonkoRoom> plonkoRoom;
+  Engine::Ref<StuffManager> stuffManager;
+  std::shared_ptr<Engine::AudioClip> audioBtnClick;
+  Engine::Ref<AdsTriggerManager> adsTriggerManager;
+  Engine::Ref<Engine::GameObject> plonkoDieCanvas;
+  float plonkoDieCanvasDelay = 0.5f;
+  float plonkoInstantDieCanvasDelay = 2;
+  Engine::Ref<Engine::GameObject> noAdsPanel;
+  std::shared_ptr<Engine::AudioMixerGroup> masterMixer;
+
+  Engine::Ref<PlonkoController> plonko;
+  Engine::Ref<SimpleAudioManager> audioManager;
+  DataManager* dataManager = nullptr;
+  Engine::Ref<TrackingManager> tracking;
+  Engine::Ref<AppLovinAds> ads;
+  Engine::Ref<FirebaseManager> fb;
+
+  std::vector<Engine::Ref<ButtonItem>> btnRoom, btnSkin, btnStuff;
+  float timeScale = 1;
+  float startTime = 0;
+  int32_t swapCount = 1;
+
+  // Set when built: the tab strip, the controls the script commands tap.
+  Engine::Ref<TabGroup> tabGroup;
+  Engine::Ref<Engine::Button> settingButton, resumeButton, reviveButton, noAdsCloseButton;
+  Engine::Ref<Engine::Toggle> audioToggle;
+
+  void Inject(Engine::Container& c) override;
+
+  void OnButtonSwitchStuff(const std::string& id);
+  void OnButtonSwitchRoom(const std::string& id);
+  void OnButtonSwitchSkin(const std::string& id);
+  void OnButtonSetting();
+  void OnButtonResume();
+  void Resume();
+  void EnableAudio(bool flag);
+  void ShowPlonkoDieCanvas();
+  void ShowNoAdsPanel();
+  // The death canvas's revive control: brings the character back and hides the canvas.
+  void OnButtonRevive();
+  void OnButtonCloseNoAds();
+
+  bool Paused() const;
+  bool DeathCanvasShown() const;
+  // The item button of that id (no fallback), and the tab page it sits on.
+  ButtonItem* FindStuffButton(const std::string& id) const;
+  Engine::ScrollView* ScrollViewOf(StuffTab tab) const;
+
+  // The whole screen layer: a bar page per tab with the items' buttons in order, the
+  // settings panel with the rooms and skins, the death canvas and the no-ads panel.
+  static UIManager* Build(const std::vector<StuffEntry>& items, const std::vector<ChoiceEntry>& rooms,
+                          const std::vector<ChoiceEntry>& skins);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void PlayClick();
+  void RefreshButtons();
+  void InvokeWeaponChangeLog(const std::string& oldId, const std::string& newId);
+  void SelectStuffButton(const std::string& id);
+  void UnselectStuffButton(const std::string& id);
+  void SwitchRoom(const std::string& id);
+  void SwitchSkin(const std::string& id);
+  std::string CurrentRoomId() const;
+  std::string CurrentSkinId() const;
+  Engine::Routine ShowDieCanvasAfter(float seconds);
+
+  int _dieListener = 0;
+  int _reincarnateListener = 0;
+  int _revived = 0;  // revivals so far: a death card still waiting for its delay is dropped
+  Engine::Ref<PlonkoController> _listenedTo;
+};
+
+}  // namespace Thumperoo
