@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "game/ads/AppLovinAds.h"
 #include "game/analytics/FirebaseManager.h"
+#include "game/audio/EffectsShowcase.h"
 #include "game/frame/Boot.h"
 #include "game/frame/Platform.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 const char* kUsage =
     "usage: thumperoo [--headless] [--frames N] [--seed S] [--data-dir DIR] [--input FILE]\n"
-    "                 [--screenshot PATH[@FRAME]] [--gallery]\n"
+    "                 [--screenshot PATH[@FRAME]] [--gallery] [--effects]\n"
     "                 [--ads-init-delay S] [--ads-never-ready] [--remote-config FILE] [--remote-config-fail]\n";
 
 // The stand-ins of the outside services behave as these flags say; by default they
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
   }
   if (options.Has("--gallery"))
     Thumperoo::Gallery::Build();
+  else if (options.Has("--effects"))
+    Thumperoo::EffectsShowcase::Build();
   else
     Thumperoo::BootGame();
 
