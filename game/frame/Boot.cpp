@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/character/PlonkoBuilder.h"
 #include "game/character/PlonkoRoom.h"
 #include "game/frame/GameDefine.h"
 #include "game/frame/Installers.h"
@@ -23,9 +24,11 @@ static void BuildGameScene() {
   cam->AddComponent<Camera>()->backgroundColor = Color::FromHex("#2b2233");
   cam->transform()->SetPosition({0, 0, -10});
   PlonkoRoom::Build();
+  PlonkoBuilder::BuildScene();
 }
 
 void RegisterScenes() {
+  PlonkoBuilder::RegisterCommands();
   SceneManager::AddToBuild(GameDefine::BOOT_SCENE_INDEX, "boot", BuildBootScene);
   SceneManager::AddToBuild(GameDefine::GAME_SCENE_INDEX, GameDefine::GAME_SCENE, BuildGameScene);
 }

@@ -6,6 +6,7 @@
 #include "game/analytics/TrackingManager.h"
 #include "game/audio/ParticleEffectManager.h"
 #include "game/audio/SimpleAudioManager.h"
+#include "game/character/PlonkoController.h"
 #include "game/character/PlonkoRoom.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/GameDefine.h"
@@ -50,6 +51,7 @@ void ThumperooInstaller::InstallBindings(Container& c) {
   tprContainer = &c;
   gameFlow = RecordScene(c);
   c.BindPlain<DataManager>(Creation::Eager);
+  c.BindInHierarchy<PlonkoController>(Creation::Eager);
   c.BindInHierarchy<PlonkoRoom>(Creation::Eager);
   // The item registry, the character, the room, the recycle bin and the ad trigger bind
   // here as their subsystems join the game scene.

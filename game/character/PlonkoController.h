@@ -1,0 +1,201 @@
+#pragma once
+// The character as a whole: its six pieces, its mood (the behaviour states), its faces
+// and voice. Every hit a piece reports comes here and becomes a state change, a voice
+// line and, when the character is spent, its death. Also revives, recycles, teleports
+// and re-skins it. Bound in the game scene's container as the one character.
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/async/MonoBehaviour.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/services/Container.h"
+#include "engine/services/Pool.h"
+#include "engine/tween/Tween.h"
+#include "game/character/BodyPart.h"
+#include "game/character/DamageType.h"
+#include "game/frame/Event.h"
+
+namespace Engine {
+class TargetJoint2D;
+class Light2D;
+class ParticleSystem;
+class AudioSource;
+}  // namespace Engine
+
+namespace Thumperoo {
+
+class SimpleAudioManager;
+class ParticleEffectManager;
+class PlonkoEmotionController;
+class PlonkoRope;
+class DragPlonko;
+class JointPart;
+class PlonkoState;
+class DataManager;
+
+// A rope end: the target joint is aimed at the object every physics step.
+struct JointedTuple {
+  Engine::Ref<Engine::GameObject> jointTarget;
+  Engine::Ref<Engine::TargetJoint2D> jointObj;
+};
+
+class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectable {
+ public:
+  // Set when the character is built.
+  Engine::Ref<PlonkoEmotionController> emotion;
+  Engine::Ref<DragPlonko> dragger;
+  Engine::Ref<PlonkoRope> ropes;
+  std::vector<JointedTuple> jointedTuple;
+  // Head, torso, right foot, left foot, left hand, right hand: items rely on the order.
+  std::vector<Engine::Ref<BodyPart>> parts;
+  Engine::Ref<Engine::GameObject> buoyancyEffect;
+  Engine::Ref<Engine::Transform> _mouth;
+  Engine::Template goldPlonkoPrefab;
+  Engine::Vector3 spawnGoldPlonkoPoint;
+  Engine::Template _toyCtrl;
+  std::vector<Engine::Ref<Engine::ParticleSystem>> _antParticles;
+  std::vector<Engine::Ref<Engine::GameObject>> weapons;
+  std::vector<std::shared_ptr<Engine::AudioClip>> audioIdle, audioWail, audioYelling;
+  std::vector<std::shared_ptr<Engine::AudioClip>> audioHurtByGun, audioHurtByToy, audioHurtByExplosion,
+      audioHurtByMelee;
+  std::vector<std::shared_ptr<Engine::AudioClip>> audioPlonkoFall;
+  float idleCountDown = 2;
+  float speakInterval = 4.5f;
+  float bellyThreshold = 2;
+  DataManager* dataManager = nullptr;
+  Engine::Ref<ParticleEffectManager> _particleEffectManager;
+  float speakCountDownTime = 0;
+  bool jointing = true;
+  bool instantDie = false;
+  std::map<std::type_index, std::unique_ptr<PlonkoState>> stateDic;
+  Engine::Ref<SimpleAudioManager> AudioManager;
+
+  Event<> OnPlonkoDie;
+  Event<> OnPlonkoReincarnate;
+  Event<BodyPart*, DamageType> OnGetDamage;
+
+  float IdleCountDownTime = 0;
+  Engine::Coroutine SpeakCoroutine;
+  std::deque<std::shared_ptr<Engine::AudioClip>> AudioIdleQueue, AudioWailQueue, AudioYellingQueue;
+
+  bool IsBeingElectrocuted = false;
+  bool HangUp = false;
+  int32_t DeadlyChristmasGiftHitCount = 0;
+  int32_t DeadlyChrsitmasGiftTeddyCount = 0;
+  Engine::Ref<Engine::Light2D> globalLight;
+  Engine::Ref<Engine::ParticleSystem> smokeVFX;
+  float smokeInterval = 0.1f;
+  float lastSmokeEmitTime = 0;
+  float flashFrequency = 40;
+  Engine::Ref<Engine::GameObject> goldPlonko;
+  std::vector<std::shared_ptr<Engine::AudioClip>> electrocuteSFX;
+  Engine::Ref<Engine::AudioSource> electrocuteSource;
+  Engine::Tween _antParticleEffect_1, _antParticleEffect_2, _antParticleEffect_3;
+  Engine::Tween plonkoAntRotateTween, plonkoAntMoveTween, plonkoAntScareTween;
+  Engine::Sequence seq;
+  bool IsConvertingTeddy = false;
+
+  void Inject(Engine::Container& c) override;
+
+  PlonkoEmotionController* Emotion() const;
+  void SetEmotion(PlonkoEmotionController* e);
+  DragPlonko* Dragger() const;
+  // A finger is dragging the character.
+  bool Drag() const;
+  PlonkoRope* Ropes() const;
+  const std::vector<Engine::Ref<BodyPart>>& Parts() const { return parts; }
+  bool InstantDie() const { return instantDie; }
+  // Dead since the last death, until revival or recycling.
+  bool IsDead() const { return _dead; }
+  BodyPart* Head() const { return _head.Get(); }
+  PlonkoBody* Body() const { return _body.Get(); }
+  PlonkoState* CurrentState() const { return _currentState; }
+  class JointPart* JointPart() const;
+
+  // The state of that kind, or null before the first update.
+  template <class T>
+  T* GetState() const {
+    auto it = stateDic.find(typeid(T));
+    return it == stateDic.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  template <class T>
+  bool SetState() {
+    auto it = stateDic.find(typeid(T));
+    if (it == stateDic.end()) {
+      Engine::Debug::LogWarning("Unavailable State");
+      return false;
+    }
+    _currentState = it->second.get();
+    return true;
+  }
+  template <class T>
+  bool IsInState() const {
+    return _currentState && GetState<T>() == _currentState;
+  }
+
+  bool CheckPlonkoDie() const;
+  void GetDamage(BodyPart* part, DamageType type);
+  void Die(DamageType damageType);
+  void Reincarnate();
+  void Recycle(Engine::Vector2 des, float after);
+  void Teleport(Engine::Vector2 teleportPos);
+  void ChangeBodySkin(const std::string& id);
+  void SeperateAll();
+  void LinkAll();
+  void ResetPlonkoToNormalState();
+  void ResetScale(float duration);
+  void ResetPositionConstrain();
+  BodyPart* GetBodyPart(Thumperoo::BodyPartType partType) const;
+  void SpawnGoldPlonko();
+  void DisableGoldPlonko();
+  void OnPlonkoCollideWall(const Engine::Collision2D& collision);
+
+  // Effect operations the core paths use; the items' own operations join them later.
+  void StopElectrocution(bool stopSFX);
+  void DisableBeeStings();
+  void StopAntParticles();
+  void StopAntTweens();
+  void SetBuoyancyEffect(bool isActive);
+
+  // The voice queues: the next clip of a shuffled round of the pool (refilled with a
+  // new shuffle when a round is used up); null for an empty pool.
+  std::shared_ptr<Engine::AudioClip> NextIdleClip() { return NextClip(AudioIdleQueue, audioIdle); }
+  std::shared_ptr<Engine::AudioClip> NextWailClip() { return NextClip(AudioWailQueue, audioWail); }
+  std::shared_ptr<Engine::AudioClip> NextYellingClip() { return NextClip(AudioYellingQueue, audioYelling); }
+  static std::shared_ptr<Engine::AudioClip> NextClip(std::deque<std::shared_ptr<Engine::AudioClip>>& queue,
+                                                     const std::vector<std::shared_ptr<Engine::AudioClip>>& pool);
+  static std::deque<std::shared_ptr<Engine::AudioClip>> Shuffled(
+      const std::vector<std::shared_ptr<Engine::AudioClip>>& pool);
+  // A clip through the audio service, at full or the given volume.
+  void Play(const std::shared_ptr<Engine::AudioClip>& clip, float volume = 1);
+  // Starts a voice line as the one being spoken.
+  void StartSpeaking(Engine::Routine routine);
+  void DrawSpeakCountDown();
+
+  PlonkoController();
+  ~PlonkoController() override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDisable() override;
+
+ private:
+  Engine::Routine SpawnGoldAfter(float seconds);
+  Engine::Ref<BodyPart> _head;
+  Engine::Ref<PlonkoBody> _body;
+  Engine::Ref<class JointPart> _jointPart;
+  PlonkoState* _currentState = nullptr;
+  // Set by a death, cleared by revival and recycling: a hit on a body that is already
+  // dead is not a new death, so it cannot rewrite how the character died.
+  bool _dead = false;
+};
+
+}  // namespace Thumperoo
