@@ -58,14 +58,17 @@ constexpr Vector2 kLeftFootAt{-0.38f, -1.42f}, kRightFootAt{0.38f, -1.42f};
 constexpr Vector2 kNeck{0, 0.74f};
 constexpr Vector2 kShoulderL{-0.60f, 0.32f}, kShoulderR{0.60f, 0.32f};
 constexpr Vector2 kHipL{-0.24f, -0.78f}, kHipR{0.24f, -0.78f};
-constexpr Vector2 kRopeL{-0.50f, 0.55f}, kRopeR{0.50f, 0.55f};
+constexpr Vector2 kRopeL{-0.55f, 0.50f}, kRopeR{0.55f, 0.50f};
 // Points on the pieces, local.
 constexpr Vector2 kHeadNeck{0, -0.66f}, kHeadMouth{0, -0.28f};
 constexpr Vector2 kWristL{0.01f, 0.23f}, kWristR{-0.01f, 0.23f};
 constexpr Vector2 kAnkleL{0.13f, 0.20f}, kAnkleR{-0.13f, 0.20f};
 // The ceiling: anchor plates under the moulding, the rope tied to their ring.
 constexpr float kCeilingInset = 0.44f;  // the background's moulding
-constexpr float kAnchorX = 2.2f;
+constexpr float kAnchorX = 2.6f;
+// How far the ropes give under the living character's weight: their rest points sit
+// that much higher, so the character settles where it is built.
+constexpr float kRopeSag = 0.09f;
 constexpr float kFloorRise = 0.8f;  // the floor's top above the screen's bottom edge
 // The ropes' plates hang from the ceiling's bottom face.
 
@@ -483,7 +486,7 @@ PlonkoController* PlonkoBuilder::BuildCharacter(Vector2 torso, Transform* ceilin
                                               end->transform(), 0.2f, kOrderRopes));
     // Where the rope holds the torso at rest, and the joint that pulls it there.
     GameObject* rest = Child(std::string("Rest ") + tag, hangRoot->transform());
-    Vector3 restAt = torsoPoint->Position();
+    Vector3 restAt = torsoPoint->Position() + Vector3(0, kRopeSag, 0);
     rest->transform()->SetPosition(restAt);
     auto* hold = body->gameObject()->AddComponent<TargetJoint2D>();
     hold->SetAnchor(attach);
