@@ -1,5 +1,6 @@
 #include "game/frame/Installers.h"
 
+#include "game/ads/AdsTriggerManager.h"
 #include "game/ads/AppLovinAds.h"
 #include "game/analytics/AppsFlyerManager.h"
 #include "game/analytics/FirebaseManager.h"
@@ -11,6 +12,8 @@
 #include "game/frame/DataManager.h"
 #include "game/frame/GameDefine.h"
 #include "game/frame/GameFlow.h"
+#include "game/items/framework/RecycleBin.h"
+#include "game/items/framework/StuffManager.h"
 #include "game/items/framework/TouchManager.h"
 
 namespace Thumperoo {
@@ -20,6 +23,7 @@ using namespace Engine;
 void GameInstaller::Install() {
   Application::targetFrameRate = 60;
   ParticleEffectManager::RegisterResource();
+  AdsTriggerManager::RegisterResource();
   auto& c = Container::Project();
   c.BindNewObject<TouchManager>(Creation::Eager);
   c.BindNewObject<SimpleAudioManager>(Creation::Lazy);
@@ -51,10 +55,11 @@ void ThumperooInstaller::InstallBindings(Container& c) {
   tprContainer = &c;
   gameFlow = RecordScene(c);
   c.BindPlain<DataManager>(Creation::Eager);
+  c.BindInHierarchy<StuffManager>(Creation::Eager);
   c.BindInHierarchy<PlonkoController>(Creation::Eager);
   c.BindInHierarchy<PlonkoRoom>(Creation::Eager);
-  // The item registry, the character, the room, the recycle bin and the ad trigger bind
-  // here as their subsystems join the game scene.
+  c.BindInHierarchy<RecycleBin>(Creation::Eager);
+  c.BindResource<AdsTriggerManager>(AdsTriggerManager::RESOURCE, Creation::Lazy);
 }
 
 }  // namespace Thumperoo

@@ -1,6 +1,8 @@
 #include "game/ui/ItemBarScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -113,13 +115,27 @@ struct Plan {
   }
 };
 
+// A line whose time has passed while the plan runs comes right after it.
+std::string NotBefore(const std::string& line, float t) {
+  std::istringstream in(line);
+  std::string first;
+  in >> first;
+  char* end = nullptr;
+  float when = std::strtof(first.c_str(), &end);
+  if (first.empty() || first[0] == '#' || !end || *end != '\0' || when >= t) return line;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4f", t);
+  return buf + line.substr(line.find(first) + first.size());
+}
+
 // Plays the plan ahead of the script lines after `lineNo`, which keep their numbers
 // when the plan fits in the lines already played.
 void Run(const Plan& plan, int lineNo) {
   std::vector<std::string> rest = Lines(*CurrentScript());
   std::vector<std::string> out = plan.lines;
   while (static_cast<int>(out.size()) < lineNo) out.emplace_back();
-  for (size_t i = static_cast<size_t>(std::max(lineNo, 0)); i < rest.size(); ++i) out.push_back(rest[i]);
+  for (size_t i = static_cast<size_t>(std::max(lineNo, 0)); i < rest.size(); ++i)
+    out.push_back(NotBefore(rest[i], plan.t));
   std::string text;
   for (auto& l : out) text += l + "\n";
   ItemBarScript::LoadScript(text);
@@ -145,6 +161,14 @@ int ItemBarScript::LoadScript(const std::string& text) {
 }
 
 void ItemBarScript::RegisterCommands() {
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    Application::AddResetCallback([] {
+      ScriptText().clear();
+      ScriptKnown() = false;
+    });
+  }
   InputScript::RegisterCommand("select", &ItemBarScript::SelectCommand);
   InputScript::RegisterCommand("revive", &ItemBarScript::ReviveCommand);
 }
@@ -184,13 +208,14 @@ bool ItemBarScript::SelectCommand(const std::vector<std::string>& args, int line
   ScrollView* view = ui->ScrollViewOf(static_cast<StuffTab>(std::max(tab, 0)));
   auto* buttonRt = button->GetComponent<RectTransform>();
   auto* viewRt = view ? view->GetComponent<RectTransform>() : nullptr;
-  if (viewRt && buttonRt) {
+  if (viewRt && buttonRt && view->content) {
     Rect v = viewRt->GetScreenRect();
     Rect b = buttonRt->GetScreenRect();
+    Rect c = view->content->GetScreenRect();
     float shift = 0;
-    if (b.xMin() < v.xMin() + kViewMargin) shift = v.xMin() + kViewMargin - b.xMin();
-    else if (b.xMax() > v.xMax() - kViewMargin) shift = v.xMax() - kViewMargin - b.xMax();
-    if (shift != 0) {
+    if (b.xMin() < v.xMin()) shift = std::min(v.xMin() + kViewMargin - b.xMin(), v.xMin() - c.xMin());
+    else if (b.xMax() > v.xMax()) shift = std::max(v.xMax() - kViewMargin - b.xMax(), v.xMax() - c.xMax());
+    if (std::fabs(shift) >= 1) {
       // The first pixels of a drag only cross the threshold; they do not scroll.
       float threshold = EventSystem::DragThresholdPixels();
       float lo = v.xMin() + kViewMargin, hi = v.xMax() - kViewMargin;

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
 #include "game/audio/SimpleAudioManager.h"
 #include "game/character/PlonkoController.h"
 #include "game/items/framework/Stuff.h"
@@ -33,7 +34,7 @@ void RecycleBin::Start() {
   transform()->SetPosition({rightEdge, p.y, 0});
 }
 
-void RecycleBin::OnPointerClick(const PointerEventData&) {
+void RecycleBin::OnTap() {
   switch (state) {
     case RecycleBinState::Idle:
       Open();
@@ -47,16 +48,21 @@ void RecycleBin::OnPointerClick(const PointerEventData&) {
 }
 
 void RecycleBin::Update() {
-  if (state == RecycleBinState::Ready && PointerDownElsewhere()) Close();
+  int down = PointerDown();
+  if (down == 1) OnTap();
+  else if (down == 0 && state == RecycleBinState::Ready) Close();
 }
 
-bool RecycleBin::PointerDownElsewhere() const {
-  if (!Input::GetMouseButtonDown(0)) return false;
+int RecycleBin::PointerDown() const {
+  if (!Input::GetMouseButtonDown(0)) return -1;
+  if (EventSystem::IsPointerOverControl()) return 0;
   Camera* c = cam.Get();
-  if (!c) return false;
+  if (!c) return -1;
   Vector3 world = c->ScreenToWorldPoint(Input::mousePosition);
-  Collider2D* hit = Physics2D::OverlapPoint(Vector2(world));
-  return !hit || hit->gameObject() != gameObject();
+  // The room's wall overlaps the bin's edge: the bin counts wherever it is among the hits.
+  for (Collider2D* hit : Physics2D::OverlapPointAll(Vector2(world)))
+    if (hit->gameObject() == gameObject()) return 1;
+  return 0;
 }
 
 void RecycleBin::Open() {
@@ -115,18 +121,22 @@ void RecycleBin::RemoveAllStuffs() {
 RecycleBin* RecycleBin::Build(float y) {
   auto* g = GameObject::Create("RecycleBin");
   g->transform()->SetPosition({0, y, 0});
+  // The bin shows whole just inside the edge and leans into the room about its right side.
+  const Vector3 inside{-0.62f, 0, 0};
   auto* body = GameObject::Create("Bin", g->transform());
+  body->transform()->SetLocalPosition(inside);
   auto* sr = body->AddComponent<SpriteRenderer>(Sprite::Load("art/ui/recycle_bin.svg"));
   sr->SetSortingLayerName("Foreground");
   sr->sortingOrder = 50;
   // The lid's pivot is its hinge; it sits on the bin's hinge point.
   auto* lidObject = GameObject::Create("Lid", g->transform());
-  lidObject->transform()->SetLocalPosition({0.56f, 0.62f, 0});
+  lidObject->transform()->SetLocalPosition(inside + Vector3(0.56f, 0.62f, 0));
   auto* lr = lidObject->AddComponent<SpriteRenderer>(Sprite::Load("art/ui/recycle_bin_lid.svg", {0.912f, 0.159f}));
   lr->SetSortingLayerName("Foreground");
   lr->sortingOrder = 51;
   auto* box = g->AddComponent<BoxCollider2D>();
   box->SetSize({1.2f, 1.5f});
+  box->SetOffset(Vector2(inside));
   box->SetIsTrigger(true);
   auto* bin = g->AddComponent<RecycleBin>();
   bin->lid = lidObject->transform();

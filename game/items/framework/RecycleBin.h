@@ -7,7 +7,6 @@
 #include "engine/async/MonoBehaviour.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/services/Container.h"
-#include "engine/ui/EventSystem.h"
 #include "game/frame/Event.h"
 
 namespace Engine {
@@ -22,7 +21,7 @@ class SimpleAudioManager;
 
 enum class RecycleBinState { Idle = 0, Ready = 1, Recycling = 2 };
 
-class RecycleBin : public Engine::MonoBehaviour, public Engine::IInjectable, public Engine::IPointerClickHandler {
+class RecycleBin : public Engine::MonoBehaviour, public Engine::IInjectable {
  public:
   static constexpr float kOpenAngle = 30;
   static constexpr float kLidOpenAngle = -100;
@@ -44,13 +43,15 @@ class RecycleBin : public Engine::MonoBehaviour, public Engine::IInjectable, pub
   RecycleBinState State() const { return state; }
 
   void Inject(Engine::Container& c) override;
-  void OnPointerClick(const Engine::PointerEventData& e) override;
+  // A tap on the bin: opens it, recycles, or is ignored while it recycles.
+  void OnTap();
 
   // Clears the room without the bin's animation, keeping the dragon, the voodoo doll
   // and the orbital kinetic.
   void RemoveAllStuffs();
 
-  // The bin with its lid and collider at height `y`; it moves to the right edge when
+  // The bin with its lid and collider at height `y`, drawn just inside the object's
+  // position (its right side is the turning point); it moves to the right edge when
   // first updated.
   static RecycleBin* Build(float y);
 
@@ -63,7 +64,9 @@ class RecycleBin : public Engine::MonoBehaviour, public Engine::IInjectable, pub
   void Open();
   void Close();
   void RecycleEverything();
-  bool PointerDownElsewhere() const;
+  // Where the primary pointer went down this frame: 1 on the bin, 0 elsewhere in the
+  // room, -1 not at all (or on a control of the screen layer).
+  int PointerDown() const;
   Engine::Routine ReadyAgainAfter(float seconds);
 };
 

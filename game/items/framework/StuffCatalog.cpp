@@ -1,6 +1,26 @@
 #include "game/items/framework/StuffCatalog.h"
 
+#include <optional>
+
+#include "engine/core/Application.h"
+
 namespace Thumperoo {
+
+namespace {
+std::optional<std::vector<StuffEntry>>& TestItems() {
+  static std::optional<std::vector<StuffEntry>> items;
+  return items;
+}
+}  // namespace
+
+void StuffCatalog::SetItemsForTests(std::vector<StuffEntry> items) {
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    Engine::Application::AddResetCallback([] { TestItems().reset(); });
+  }
+  TestItems() = std::move(items);
+}
 
 const char* StuffTabName(StuffTab tab) {
   switch (tab) {
@@ -17,6 +37,7 @@ const char* StuffTabName(StuffTab tab) {
 }
 
 std::vector<StuffEntry> StuffCatalog::Items() {
+  if (TestItems()) return *TestItems();
   std::vector<StuffEntry> items;
   return items;
 }

@@ -29,6 +29,8 @@ struct StuffEntry {
 struct StuffCatalog {
   // The build's items. Each item family appends its entries in the registry's table order.
   static std::vector<StuffEntry> Items();
+  // Tests bring handlers of their own; a reset of the run restores the build's items.
+  static void SetItemsForTests(std::vector<StuffEntry> items);
 };
 
 }  // namespace Thumperoo

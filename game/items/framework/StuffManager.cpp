@@ -36,12 +36,18 @@ void StuffManager::Awake() {
     Ref<StuffManager> self = this;
     _listenedTo = p;
     _dieListener = p->OnPlonkoDie.AddListener([self] {
-      if (auto* m = self.Get())
-        if (auto* h = m->currentStuff.Get()) h->Deactivate();
+      StuffManager* m = self.Get();
+      if (!m) return;
+      m->_plonkoDead = true;
+      if (auto* h = m->currentStuff.Get()) h->Deactivate();
     });
+    // A revival clears the room's loose items, then the same item works again.
     _reincarnateListener = p->OnPlonkoReincarnate.AddListener([self] {
-      if (auto* m = self.Get())
-        if (auto* h = m->currentStuff.Get()) h->Activate();
+      StuffManager* m = self.Get();
+      if (!m) return;
+      m->_plonkoDead = false;
+      m->RemoveAllStuffs(nullptr, true);
+      if (auto* h = m->currentStuff.Get()) h->Activate();
     });
   }
   _currentStuffId = currentStuff ? currentStuff->id : std::string();
@@ -59,7 +65,8 @@ void StuffManager::ActiveCurStuff() {
   StuffHandler* current = currentStuff.Get();
   for (auto& h : stuffs)
     if (StuffHandler* handler = h.Get(); handler && handler != current) handler->Deactivate();
-  if (current) current->Activate();
+  // While the character is dead no item works, also one picked meanwhile.
+  if (current && !_plonkoDead) current->Activate();
 }
 
 void StuffManager::ChangeStuff(const std::string& id) {

@@ -31,6 +31,8 @@ class StuffManager : public Engine::MonoBehaviour, public Engine::IInjectable {
 
   StuffHandler* CurrentStuff() const;
   const std::string& CurrentStuffId() const { return _currentStuffId; }
+  // Between a death and the revival no handler is enabled.
+  bool PlonkoDead() const { return _plonkoDead; }
 
   void Inject(Engine::Container& c) override;
 
@@ -58,6 +60,7 @@ class StuffManager : public Engine::MonoBehaviour, public Engine::IInjectable {
  private:
   void ActiveCurStuff();
   std::string _currentStuffId;
+  bool _plonkoDead = false;
   int _dieListener = 0;
   int _reincarnateListener = 0;
   Engine::Ref<PlonkoController> _listenedTo;

@@ -8,8 +8,9 @@ namespace Thumperoo {
 using namespace Engine;
 
 bool TouchManager::IsPointerOverControl() const {
-  if (EventSystem::IsPointerOverControl()) return true;
-  if (Input::touchCount <= 0) return false;
+  // With no finger down only a hovering mouse can be over a control; fingers are asked
+  // about as they begin, so one that slides onto a control later is not reported.
+  if (Input::touchCount <= 0) return EventSystem::IsPointerOverControl();
   const Touch& first = Input::GetTouch(0);
   if (first.phase != TouchPhase::Began) return false;
   return EventSystem::IsPointerOverControl(first.fingerId);

@@ -33,8 +33,9 @@ class TouchManager : public Engine::MonoBehaviour {
   static int TouchCount() { return Engine::Input::touchCount; }
   static const Engine::Touch& GetTouch(int index) { return Engine::Input::GetTouch(index); }
 
-  // The pointer, or a first finger that began this frame, is over a UI control. A
-  // finger that slides onto a control after it began is not reported.
+  // A first finger that began this frame (or, with no finger down, the hovering mouse)
+  // is over a UI control. A finger that slides onto a control after it began is not
+  // reported: callers ask when a touch begins.
   bool IsPointerOverControl() const;
   // A ray from `cam` through screen point `pos` meets at least one 2D collider (any
   // layer but the ignore-raycast one). Does not allocate.

@@ -1,0 +1,117 @@
+#include "game/ads/AppLovinAds.h"
+#include "game/analytics/TrackingManager.h"
+#include "game/frame/DataManager.h"
+#include "game/items/ItemFixture.h"
+
+using namespace Engine;
+using namespace Thumperoo;
+using namespace ItemTesting;
+
+class BarTest : public ItemGameTest {
+ protected:
+  void BootWithLockedGun(int ads) {
+    Boot({Item("ak47", StuffTab::Gun), Item("m16", StuffTab::Gun, ads), Item("katana", StuffTab::Cold)});
+  }
+  static std::string TagText(const std::string& id) { return button(id)->adsCountText->text; }
+  static bool Recorded(const std::string& start) {
+    auto* t = FindObjectOfType<TrackingManager>(true);
+    for (auto& l : t->Recorded())
+      if (l.rfind(start, 0) == 0) return true;
+    return false;
+  }
+  DataManager* data() { return ui()->dataManager; }
+};
+
+TEST_F(BarTest, LockTagCountsDownWithEachAdAndTheLastOneUnlocksAndSwitches) {
+  BootWithLockedGun(3);
+  ButtonItem* m16 = button("m16");
+  EXPECT_TRUE(m16->Locked());
+  EXPECT_EQ(TagText("m16"), "3");
+  EXPECT_EQ(m16->imgBackground->sprite, m16->sprAds);
+  EXPECT_TRUE(button("ak47")->Selected());
+
+  TapControl(m16, 0.7f);  // the stand-in's ad lasts half a second
+  EXPECT_EQ(UIManager::idSwap, "m16") << "a locked tap still names the item for the ad reports";
+  EXPECT_EQ(registry()->CurrentStuffId(), "ak47");
+  EXPECT_EQ(TagText("m16"), "2");
+  EXPECT_TRUE(Recorded("LogShowAds_AppLovin WeaponUnlock 1 m16"));
+
+  TapControl(m16, 0.7f);
+  EXPECT_EQ(TagText("m16"), "1");
+  EXPECT_TRUE(m16->Locked());
+  TapControl(m16, 0.7f);
+  EXPECT_FALSE(m16->Locked());
+  EXPECT_EQ(registry()->CurrentStuffId(), "m16");
+  EXPECT_TRUE(m16->Selected());
+  EXPECT_FALSE(button("ak47")->Selected());
+  EXPECT_TRUE(m16->imgBorder->IsEnabled());
+  EXPECT_EQ(m16->imgBorder->sprite, m16->sprAdsSelected);
+  EXPECT_EQ(data()->GetStuffData("m16")->adsWatched, 3);
+  EXPECT_TRUE(Recorded("LogWeaponChange_AppLovin ak47 m16 2 ")) << "the first report carries count 2";
+}
+
+TEST_F(BarTest, AnUnavailableAdShowsTheNoAdsPanelAndCountsNothing) {
+  BootWithLockedGun(2);
+  FindObjectOfType<AppLovinAds>(true)->isReady = false;
+  TapControl(button("m16"), 0.7f);
+  EXPECT_TRUE(ui()->noAdsPanel->ActiveSelf());
+  EXPECT_EQ(data()->GetStuffData("m16")->adsWatched, 0);
+  EXPECT_EQ(TagText("m16"), "2");
+  EXPECT_TRUE(Log::Contains("Rewarded ads not ready"));
+  TapControl(ui()->noAdsCloseButton.Get());
+  EXPECT_FALSE(ui()->noAdsPanel->ActiveSelf());
+}
+
+TEST_F(BarTest, RemoteConfigRefreshHidesTheTagOfAnItemMadeFree) {
+  BootWithLockedGun(2);
+  ASSERT_TRUE(button("m16")->Locked());
+  data()->ApplyAdsTable({{"m16", 0}, {"katana", 4}});
+  data()->onRemoteConfigUpdate.Invoke();
+  EXPECT_FALSE(button("m16")->Locked());
+  EXPECT_EQ(button("m16")->imgBackground->sprite, button("m16")->sprNormal);
+  EXPECT_TRUE(button("katana")->Locked());
+  EXPECT_EQ(TagText("katana"), "4");
+  TapControl(button("m16"));
+  EXPECT_EQ(registry()->CurrentStuffId(), "m16") << "free now: the tap switches at once";
+}
+
+TEST_F(BarTest, AButtonWithoutASavedEntryShowsFreeAndWorks) {
+  BootWithLockedGun(2);
+  auto& saved = data()->GetStuffsData();
+  std::erase_if(saved, [](const GameItemData& e) { return e.id == "katana"; });
+  data()->onRemoteConfigUpdate.Invoke();
+  ButtonItem* katana = button("katana");
+  EXPECT_FALSE(katana->Locked());
+  EXPECT_EQ(katana->unlockType, UnlockType::Free);
+  ui()->OnButtonSwitchStuff("katana");
+  EXPECT_EQ(registry()->CurrentStuffId(), "katana");
+  EXPECT_TRUE(katana->Selected());
+}
+
+TEST_F(BarTest, ACurrentItemWithoutAButtonSelectsTheFirstButton) {
+  BootWithLockedGun(0);
+  // A second bar that lacks the current item's button.
+  UIManager* other = nullptr;
+  {
+    ObjectBuildScope scope;
+    other = UIManager::Build({Item("katana", StuffTab::Cold), Item("grenade", StuffTab::Boom)}, {}, {});
+    ThumperooInstaller::InjectSceneObject(other->gameObject());
+  }
+  Frames(2);
+  ASSERT_EQ(UIManager::Instance.Get(), other);
+  EXPECT_TRUE(other->FindStuffButton("katana")->Selected());
+  EXPECT_FALSE(other->FindStuffButton("grenade")->Selected());
+}
+
+TEST_F(BarTest, SwitchesAreReportedWithTheirCountAndTheCurrentButtonIsMarked) {
+  BootWithLockedGun(0);
+  TapControl(button("m16"));
+  TapControl(button("ak47"));
+  EXPECT_TRUE(Recorded("LogWeaponChange_AppLovin ak47 m16 2 0"));
+  EXPECT_TRUE(Recorded("LogWeaponChange_AppLovin m16 ak47 3 0"));
+  int selected = 0;
+  for (auto& b : ui()->btnStuff) selected += b->Selected();
+  EXPECT_EQ(selected, 1);
+  EXPECT_TRUE(button("ak47")->Selected());
+  EXPECT_FALSE(button("ak47")->imgBorder->sprite.empty());
+}

@@ -1,0 +1,92 @@
+#include "game/frame/Report.h"
+#include "game/items/ItemFixture.h"
+
+using namespace Engine;
+using namespace Thumperoo;
+using namespace ItemTesting;
+
+namespace {
+
+// A long row of guns, so the last ones start out of view, and one explosive.
+std::vector<StuffEntry> LongBar() {
+  std::vector<StuffEntry> items;
+  for (int i = 1; i <= 16; ++i) items.push_back(Item("gun" + std::to_string(i), StuffTab::Gun));
+  items.push_back(Item("grenade", StuffTab::Boom, 1));
+  return items;
+}
+
+bool FullyInView(ScrollView* view, ButtonItem* b) {
+  Rect v = view->GetComponent<RectTransform>()->GetScreenRect();
+  Rect r = b->GetComponent<RectTransform>()->GetScreenRect();
+  return r.xMin() >= v.xMin() - 0.5f && r.xMax() <= v.xMax() + 0.5f;
+}
+
+}  // namespace
+
+using ScriptTest = ItemGameTest;
+
+TEST_F(ScriptTest, SelectReachesAnyButtonThroughItsTabAndRowAndTheScriptGoesOn) {
+  Boot(LongBar());
+  ScrollView* guns = ui()->ScrollViewOf(StuffTab::Gun);
+  ASSERT_FALSE(FullyInView(guns, button("gun16"))) << "the fixture needs a button out of view";
+  char script[256];
+  float t = Now();
+  std::snprintf(script, sizeof script,
+                "%.2f select grenade\n%.2f select gun16\n%.2f select gun2\n%.2f down 0 0.2 0.62\n%.2f up 0\n", t, t + 0.1f,
+                t + 0.2f, t + 0.3f, t + 0.35f);
+  Play(script, 1.0f);
+  EXPECT_EQ(registry()->CurrentStuffId(), "gun2");
+  EXPECT_EQ(ui()->tabGroup->SelectedIndex(), 0);
+  EXPECT_TRUE(FullyInView(guns, button("gun2")));
+  EXPECT_EQ(UIManager::idSwap, "gun2");
+  // The grenade was locked: its tap asked for an ad; gun16 was reached by dragging its row.
+  EXPECT_EQ(ui()->dataManager->GetStuffData("grenade")->adsWatched, 1);
+  EXPECT_FALSE(Log::Contains("could not be reached"));
+  EXPECT_FALSE(Log::Contains("input script line"));
+  int spawned = 0;
+  for (auto& h : registry()->stuffs) spawned += dynamic_cast<TapSpawner*>(h.Get())->spawned;
+  EXPECT_EQ(spawned, 1) << "none of the bar's taps fired; the script's own last tap did";
+}
+
+TEST_F(ScriptTest, SelectOfAnUnknownIdWarnsAndTheRestRuns) {
+  Boot();
+  char script[160];
+  std::snprintf(script, sizeof script, "%.2f select nothing\n%.2f select katana\n", Now(), Now() + 0.1f);
+  Play(script, 0.5f);
+  EXPECT_TRUE(Log::Contains("select nothing: no item button has this id"));
+  EXPECT_EQ(registry()->CurrentStuffId(), "katana");
+}
+
+TEST_F(ScriptTest, ReviveTapsTheDeathCanvasControl) {
+  Boot();
+  plonko()->Die(DamageType::ByGun);
+  char early[64];
+  std::snprintf(early, sizeof early, "%.2f revive\n", Now());
+  Play(early, 0);
+  EXPECT_TRUE(Log::Contains("revive: the death canvas is not showing"));
+  Seconds(0.6f);
+  ASSERT_TRUE(ui()->DeathCanvasShown());
+  char script[64];
+  std::snprintf(script, sizeof script, "%.2f revive\n", Now());
+  Play(script, 0.2f);
+  EXPECT_FALSE(ui()->DeathCanvasShown());
+  EXPECT_FALSE(registry()->PlonkoDead());
+}
+
+TEST_F(ScriptTest, TheReportTellsTheItemsTheScreensAndTheLiveObjects) {
+  Boot();
+  Stuff::Spawn(BallTemplate(), {0, 2, 0});
+  ui()->OnButtonSwitchStuff("katana");
+  ui()->OnButtonSetting();
+  auto r = GameReport::Build();
+  EXPECT_EQ(r["currentItem"], "katana");
+  EXPECT_EQ(r["liveStuffs"], 1);
+  EXPECT_EQ(r["paused"], true);
+  EXPECT_EQ(r["deathCanvas"], false);
+  auto want = nlohmann::ordered_json::parse(R"([
+    {"id":"ak47","tab":"gun","unlocked":true},
+    {"id":"m16","tab":"gun","unlocked":false},
+    {"id":"katana","tab":"cold","unlocked":true},
+    {"id":"grenade","tab":"boom","unlocked":true}])");
+  EXPECT_EQ(r["items"], want);
+}
