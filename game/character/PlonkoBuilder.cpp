@@ -281,7 +281,7 @@ LineRenderer* RopeLineBetween(const std::string& name, Transform* parent, Transf
   GameObject* g = Child(name, parent);
   auto* line = g->AddComponent<LineRenderer>();
   line->startWidth = line->endWidth = width;
-  line->textureMode = LineTextureMode::Tile;
+  line->textureMode = LineTextureMode::Stretch;
   line->sortingOrder = order;
   line->GetMaterial().mainTexture = kArt + "rope_segment.svg";
   line->SetPositionCount(2);

@@ -1,5 +1,8 @@
 #include "game/character/PlonkoRope.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -39,6 +42,11 @@ void RopeLine::Refresh() {
   if (l->PositionCount() != 2) l->SetPositionCount(2);
   l->SetPosition(0, a->Position());
   l->SetPosition(1, b->Position());
+  // The strand repeats about once a unit, a whole number of times, so it never looks
+  // stretched or squashed however long the rope is.
+  const float repeats = std::max(1.0f, std::round(Vector3::Distance(a->Position(), b->Position())));
+  Material& m = l->GetMaterial();
+  if (m.MainTextureScale().x != repeats) m.SetMainTextureScale({repeats, 1});
 }
 
 }  // namespace Thumperoo
