@@ -110,10 +110,21 @@ void BodyPart::ElectrocuteBodyPart(float duration, float strength, int vibrato) 
       })
       .OnComplete([self] {
         if (BodyPart* b = self.Get()) {
-          if (IsLimb(b->bodyPartType)) b->transform()->SetLocalPosition({0, 0, 0});
+          if (IsLimb(b->bodyPartType)) b->BackToSocket();
           b->isInElectrocutionAnim = false;
         }
       });
+}
+
+void BodyPart::BackToSocket() {
+  PlonkoController* p = plonko.Get();
+  BodyPart* torso = p ? p->Body() : nullptr;
+  if (!torso || torso == this) return;
+  // Where the limb sits on the torso at rest, carried to where the torso is now.
+  Vector3 offset = rootPosition - torso->rootPosition;
+  Transform* t = torso->transform();
+  Vector3 at = t->Position() + t->Rotation() * Quaternion::Inverse(torso->rootRotation) * offset;
+  transform()->SetPosition({at.x, at.y, 0});
 }
 
 void BodyPart::StopElectrocution() {

@@ -83,6 +83,8 @@ class BodyPart : public Engine::MonoBehaviour, public Engine::IInjectable {
   const std::string& CurrentSkinId() const { return _currentSkinId; }
   Engine::Vector3 BaseScale() const { return _baseScale; }
   Engine::Joint2D* Joint2D() const { return _joint2D.Get(); }
+  // A limb back in its place on the torso, as the torso stands now (its socket).
+  void BackToSocket();
   // The wound overlay of the current skin (its first child), if any.
   Engine::GameObject* Wound() const;
 

@@ -185,7 +185,7 @@ PlonkoEmotionController* BuildFaces(Transform* skin, PlonkoController* plonko, i
 }
 
 // ---- pieces -----------------------------------------------------------------------
-struct PieceSpec {
+struct PieceLayout {
   const char* name;
   BodyPartType type;
   const char* file;  // art file stem: head, body, left_hand...
@@ -196,16 +196,16 @@ struct PieceSpec {
   float stingScale;
 };
 
-BodyPart* BuildPiece(const PieceSpec& spec, Transform* root, PlonkoController* plonko) {
-  GameObject* g = Child(spec.name, root, spec.at);
+BodyPart* BuildPiece(const PieceLayout& piece, Transform* root, PlonkoController* plonko) {
+  GameObject* g = Child(piece.name, root, piece.at);
   g->tag = GameTag::PLAYER;
   g->SetLayer(Layer("Player"));
   auto* rb = g->AddComponent<Rigidbody2D>();
-  rb->SetMass(spec.mass);
+  rb->SetMass(piece.mass);
   rb->SetGravityScale(kTune.gravityScale);
   rb->SetDrag(kTune.drag);
   rb->SetAngularDrag(kTune.angularDrag);
-  switch (spec.type) {
+  switch (piece.type) {
     case BodyPartType::Head: g->AddComponent<CircleCollider2D>()->SetRadius(0.70f); break;
     case BodyPartType::Body: {
       auto* c = g->AddComponent<CapsuleCollider2D>();
@@ -217,7 +217,7 @@ BodyPart* BuildPiece(const PieceSpec& spec, Transform* root, PlonkoController* p
     case BodyPartType::RightHand: {
       auto* c = g->AddComponent<CircleCollider2D>();
       c->SetRadius(0.2f);
-      c->SetOffset({spec.type == BodyPartType::LeftHand ? 0.01f : -0.01f, -0.06f});
+      c->SetOffset({piece.type == BodyPartType::LeftHand ? 0.01f : -0.01f, -0.06f});
       break;
     }
     default: {
@@ -229,23 +229,23 @@ BodyPart* BuildPiece(const PieceSpec& spec, Transform* root, PlonkoController* p
   }
   g->AddComponent<LimitFallVelocity>()->maxFallVelocity = kTune.maxSpeed;
 
-  BodyPart* part = spec.type == BodyPartType::Body ? g->AddComponent<PlonkoBody>() : g->AddComponent<BodyPart>();
-  part->bodyPartType = spec.type;
+  BodyPart* part = piece.type == BodyPartType::Body ? g->AddComponent<PlonkoBody>() : g->AddComponent<BodyPart>();
+  part->bodyPartType = piece.type;
   part->plonko = plonko;
-  const std::string stem = spec.file;
-  SpriteRenderer* skin = SpriteChild(PlonkoBuilder::kDefaultSkin, g->transform(), kArt + stem + ".svg", spec.order);
-  SpriteChild("Wound", skin->transform(), kArt + "wound_" + stem + ".svg", spec.order + kWound, false);
+  const std::string stem = piece.file;
+  SpriteRenderer* skin = SpriteChild(PlonkoBuilder::kDefaultSkin, g->transform(), kArt + stem + ".svg", piece.order);
+  SpriteChild("Wound", skin->transform(), kArt + "wound_" + stem + ".svg", piece.order + kWound, false);
   part->skins.push_back({PlonkoBuilder::kDefaultSkin, skin, 0});
   part->currentSkin = skin;
-  part->skeleton = SpriteChild("XRay", g->transform(), kArt + "xray_" + stem + ".svg", spec.order + kXray, false)
+  part->skeleton = SpriteChild("XRay", g->transform(), kArt + "xray_" + stem + ".svg", piece.order + kXray, false)
                        ->gameObject();
   part->dieSkeleton =
-      SpriteChild("DieSkeleton", g->transform(), kArt + "skeleton_" + stem + ".svg", spec.order, false)->gameObject();
+      SpriteChild("DieSkeleton", g->transform(), kArt + "skeleton_" + stem + ".svg", piece.order, false)->gameObject();
   GameObject* stings = Child("Stings", g->transform());
-  for (size_t i = 0; i < spec.stings.size(); ++i) {
+  for (size_t i = 0; i < piece.stings.size(); ++i) {
     auto* s = SpriteChild("Sting" + std::to_string(i + 1), stings->transform(), kArt + "bee_sting.svg",
-                          spec.order + kStings, true, spec.stings[i]);
-    s->transform()->SetLocalScale({spec.stingScale, spec.stingScale, 1});
+                          piece.order + kStings, true, piece.stings[i]);
+    s->transform()->SetLocalScale({piece.stingScale, piece.stingScale, 1});
   }
   stings->SetActive(false);
   part->stings = stings;

@@ -168,3 +168,48 @@ TEST_F(BodyPartTest, TheDebugHitterPicksThePieceUnderAScreenPoint) {
   EXPECT_EQ(hitter->kind, DamageType::ByVodooDoll);
   EXPECT_FALSE(hitter->HandleKey('q'));
 }
+
+TEST_F(BodyPartTest, ElectrocutionTicksAreRateLimitedPerPiece) {
+  Seconds(1);
+  BodyPart* hand = Hand();
+  BodyPart* foot = Part(BodyPartType::LeftFoot);
+  hand->TakeElectrocuteDamage(10, DamageType::ByGun, 0.2f);  // the first tick always lands
+  foot->TakeElectrocuteDamage(10, DamageType::ByGun, 0.2f);  // each piece keeps its own time
+  Frames(6);                                                  // 0.1 s
+  hand->TakeElectrocuteDamage(10, DamageType::ByGun, 0.2f);
+  EXPECT_EQ(hand->CurHP(), 490);
+  EXPECT_EQ(foot->CurHP(), 490);
+  Frames(7);
+  hand->TakeElectrocuteDamage(10, DamageType::ByGun, 0.2f);
+  EXPECT_EQ(hand->CurHP(), 480);
+  // Poison ticks never open the wound; gun ticks below half do.
+  hand->SetCurHP(200);
+  Frames(13);
+  hand->TakeElectrocuteDamage(1, DamageType::ByPoison, 0.2f);
+  EXPECT_FALSE(Shown(hand->Wound()));
+  Frames(13);
+  hand->TakeElectrocuteDamage(1, DamageType::ByGun, 0.2f);
+  EXPECT_TRUE(Shown(hand->Wound()));
+}
+
+TEST_F(BodyPartTest, AShakeRunsOnceAndStoppingItPutsTheLimbBackInItsSocket) {
+  Seconds(1);
+  BodyPart* hand = Hand();
+  hand->ElectrocuteBodyPart(1.0f, 0.15f, 12);
+  ASSERT_TRUE(hand->isInElectrocutionAnim);
+  Frames(2);
+  EXPECT_TRUE(Shown(hand->skeleton)) << "the X-ray shows while the piece shakes";
+  hand->ElectrocuteBodyPart(5.0f, 2.0f, 12);  // ignored: one shake at a time
+  Frames(20);
+  hand->StopElectrocution();
+  EXPECT_FALSE(hand->isInElectrocutionAnim);
+  EXPECT_FALSE(Shown(hand->skeleton));
+  Transform* torso = Torso()->transform();
+  Vector3 socket = torso->Position() + torso->Rotation() * (hand->rootPosition - Torso()->rootPosition);
+  EXPECT_LT(Vector3::Distance(hand->transform()->Position(), socket), 1e-3f);
+  Seconds(2);
+  EXPECT_LT(Vector3::Distance(hand->transform()->Position(), torso->Position() + torso->Rotation() *
+                                                                   (hand->rootPosition - Torso()->rootPosition)),
+            0.3f)
+      << "and it stays on its weld";
+}
