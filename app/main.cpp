@@ -14,13 +14,14 @@
 #include "game/analytics/FirebaseManager.h"
 #include "game/audio/EffectsShowcase.h"
 #include "game/frame/Boot.h"
+#include "game/frame/Report.h"
 #include "game/frame/Platform.h"
 
 namespace {
 
 const char* kUsage =
     "usage: thumperoo [--headless] [--frames N] [--seed S] [--data-dir DIR] [--input FILE]\n"
-    "                 [--screenshot PATH[@FRAME]] [--gallery] [--effects]\n"
+    "                 [--screenshot PATH[@FRAME]] [--gallery] [--effects] [--report FILE]\n"
     "                 [--ads-init-delay S] [--ads-never-ready] [--remote-config FILE] [--remote-config-fail]\n";
 
 // The stand-ins of the outside services behave as these flags say; by default they
@@ -97,6 +98,13 @@ int main(int argc, char** argv) {
     Application::targetFrameRate = 60;  // vsync paces the window; this caps it where vsync is off
     Window::screenshotDirectory = options.dataDir;
     Window::AddEventListener(Input::HandleSdlEvent);
+    // F10 writes the run report now: to --report's file, else beside the screenshots.
+    Window::AddEventListener([&options](const SDL_Event& e) {
+      if (e.type != SDL_KEYDOWN || e.key.repeat || e.key.keysym.sym != SDLK_F10) return;
+      std::string path = options.Get("--report").value_or("");
+      if (path.empty()) path = (options.dataDir.empty() ? std::string(".") : options.dataDir) + "/thumperoo-report.json";
+      if (Thumperoo::GameReport::Write(path)) Debug::Log("Report written: ", path);
+    });
   }
   Thumperoo::InstallPlatform();
   if (!ApplyServiceSettings(options, &error)) {
@@ -118,6 +126,9 @@ int main(int argc, char** argv) {
 
   int code = Application::Run();
   Debug::Log("Ran ", Time::frameCount, " frames, ", Time::time, " s of game time");
+  if (auto report = options.Get("--report")) {
+    if (report->empty() || !Thumperoo::GameReport::Write(*report)) code = code ? code : 1;
+  }
   Audio::Shutdown();
   Graphics::Shutdown();
   Window::Close();
