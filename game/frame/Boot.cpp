@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/audio/CameraShaker.h"
 #include "game/character/PlonkoBuilder.h"
 #include "game/character/PlonkoController.h"
 #include "game/character/PlonkoRoom.h"
@@ -62,6 +63,8 @@ static void BuildGameScene() {
   auto* cam = GameObject::Create("Main Camera");
   cam->AddComponent<Camera>()->backgroundColor = Color::FromHex("#2b2233");
   cam->transform()->SetPosition({0, 0, -10});
+  cam->AddComponent<CameraShaker>();
+  cam->AddComponent<CameraShake>();
   PlonkoRoom::Build();
   PlonkoBuilder::BuildScene();
   BuildItemsAndBar();
