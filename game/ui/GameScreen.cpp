@@ -153,7 +153,7 @@ void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& i
   auto* groupRt = Filling(bar->transform(), "TabGroup");
   // The group's first child holds the pages, its second the tabs.
   auto* pages = Filling(groupRt->transform(), "Pages");
-  pages->Stretch({44, 10}, {44, 22});
+  pages->Stretch({44, 12}, {44, 16});
   auto* tabs = Node(groupRt->transform(), "Tabs", {0, 1}, {0, 1}, {0, 0}, {56, -18}, {0, 96});
   auto* tabRow = tabs->gameObject()->AddComponent<HorizontalLayoutGroup>();
   tabRow->spacing = 12;
@@ -192,7 +192,7 @@ void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& i
 
   for (const StuffEntry& e : items) {
     ScrollView* view = views[static_cast<int>(e.tab)];
-    ChoiceButton(view->content->transform(), e.id, e.icon, UIManager::TAG_STUFF, 164);
+    ChoiceButton(view->content->transform(), e.id, e.icon, UIManager::TAG_STUFF, 146);
   }
 }
 
@@ -257,9 +257,10 @@ void BuildDeathCanvas(UIManager* ui, Transform* canvas) {
   // The card leaves the room visible around it and does not block the game behind the dim.
   auto* root = Dimmer(canvas, "DeathCanvas", 0.35f, false);
   constexpr float k = 0.72f;
-  auto* card = Centered(root->transform(), "Card", {0, 60}, {1000 * k, 700 * k});
+  auto* card = Centered(root->transform(), "Card", {0, 96}, {1000 * k, 700 * k});
   AddImage(card, Art("death_canvas"));
-  auto* revive = Centered(card->transform(), "Revive", {0, -225 * k}, {240 * k, 240 * k});
+  // The button sits on the card's dark band, below the dizzy face.
+  auto* revive = Centered(card->transform(), "Revive", {0, -225 * k}, {150, 150});
   ui->reviveButton = AddButton(revive, Art("button_revive"));
   ui->reviveButton->OnClick.AddListener([self] {
     if (UIManager* m = self.Get()) m->OnButtonRevive();
