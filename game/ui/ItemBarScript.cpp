@@ -12,6 +12,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/ui/Ui.h"
 #include "game/frame/DataManager.h"
+#include "game/frame/LoadingScreen.h"
 #include "game/frame/Report.h"
 #include "game/items/framework/Stuff.h"
 #include "game/items/framework/StuffManager.h"
@@ -152,6 +153,31 @@ int TabOf(const UIManager* ui, const ButtonItem* b) {
 
 std::string SelectLine(const std::string& id, int step) { return "select " + id + " " + std::to_string(step); }
 
+// A tap at `p` would land on `target` (or something inside it), not on whatever covers
+// it: the loading screen fading out, an open panel.
+bool Reaches(const Component* target, Vector2 p) {
+  GameObject* hit = EventSystem::RaycastUi(p);
+  for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->Parent())
+    if (t == target->transform()) return true;
+  return false;
+}
+
+bool WaitAndRetry(Plan& plan, const std::string& id, int step, int lineNo) {
+  plan.t += kStepWait;
+  plan.Command(SelectLine(id, step + 1));
+  Run(plan, lineNo);
+  return true;
+}
+
+// The loading screen goes by itself: wait for it. Anything else covering the bar (an open
+// panel) stays until the script's own later lines close it, which waiting would hold
+// back, so the select is given up.
+bool Covered(Plan& plan, const std::string& id, int step, int lineNo) {
+  if (FindObjectOfType<LoadingScreen>()) return WaitAndRetry(plan, id, step, lineNo);
+  Debug::LogWarning("select ", id, ": the bar is covered");
+  return true;
+}
+
 }  // namespace
 
 int ItemBarScript::LoadScript(const std::string& text) {
@@ -184,12 +210,7 @@ bool ItemBarScript::SelectCommand(const std::vector<std::string>& args, int line
   }
   Plan plan(Time::unscaledTime);
   UIManager* ui = UIManager::Instance.Get();
-  if (!ui || !ui->HasStarted() || !ui->IsActiveAndEnabled()) {
-    plan.t += kStepWait;
-    plan.Command(SelectLine(id, step + 1));
-    Run(plan, lineNo);
-    return true;
-  }
+  if (!ui || !ui->HasStarted() || !ui->IsActiveAndEnabled()) return WaitAndRetry(plan, id, step, lineNo);
   ButtonItem* button = ui->FindStuffButton(id);
   if (!button) {
     Debug::LogWarning("select ", id, ": no item button has this id");
@@ -199,7 +220,9 @@ bool ItemBarScript::SelectCommand(const std::vector<std::string>& args, int line
   TabGroup* group = ui->tabGroup.Get();
   Tab* tabControl = group && tab >= 0 && tab < static_cast<int>(group->tabs.size()) ? group->tabs[tab].Get() : nullptr;
   if (tabControl && group->SelectedIndex() != tab) {
-    plan.Tap(Centre(tabControl->GetComponent<RectTransform>()));
+    Vector2 at = Centre(tabControl->GetComponent<RectTransform>());
+    if (!Reaches(tabControl, at)) return Covered(plan, id, step, lineNo);
+    plan.Tap(at);
     plan.t += kAfterTap;
     plan.Command(SelectLine(id, step + 1));
     Run(plan, lineNo);
@@ -222,6 +245,7 @@ bool ItemBarScript::SelectCommand(const std::vector<std::string>& args, int line
       float from = shift > 0 ? lo : hi;
       float to = std::clamp(from + shift + (shift > 0 ? threshold : -threshold), lo, hi);
       float y = v.center().y;
+      if (!Reaches(view, {from, y})) return Covered(plan, id, step, lineNo);
       plan.Drag({from, y}, {to, y});
       plan.t += kAfterDrag;
       plan.Command(SelectLine(id, step + 1));
@@ -229,7 +253,9 @@ bool ItemBarScript::SelectCommand(const std::vector<std::string>& args, int line
       return true;
     }
   }
-  plan.Tap(Centre(buttonRt));
+  Vector2 at = Centre(buttonRt);
+  if (!Reaches(button, at)) return Covered(plan, id, step, lineNo);
+  plan.Tap(at);
   Run(plan, lineNo);
   return true;
 }

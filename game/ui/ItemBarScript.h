@@ -10,7 +10,8 @@
 // A select takes several steps, each planned from what the screen shows once the step
 // before has settled; the steps are played as scripted touches ahead of the rest of
 // the script, whose lines keep their own times (a line whose time has passed while the
-// steps ran comes right after them).
+// steps ran comes right after them). A select waits for the bar while the game loads;
+// a bar covered by an open panel is reported and the select skipped.
 #include <string>
 #include <vector>
 

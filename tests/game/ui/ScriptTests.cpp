@@ -57,6 +57,24 @@ TEST_F(ScriptTest, SelectOfAnUnknownIdWarnsAndTheRestRuns) {
   EXPECT_EQ(registry()->CurrentStuffId(), "katana");
 }
 
+TEST_F(ScriptTest, SelectWaitsForTheLoadingGameAndSkipsABarUnderAPanel) {
+  StuffCatalog::SetItemsForTests(SmallBar());
+  BootGame();
+  ItemBarScript::LoadScript("0.05 select katana\n");
+  for (int i = 0; i < 600 && InputScript::IsRunning(); ++i) Frames(1);
+  Seconds(0.3f);
+  ASSERT_NE(registry(), nullptr);
+  EXPECT_EQ(registry()->CurrentStuffId(), "katana") << "the select waited until the bar was up";
+
+  ui()->OnButtonSetting();
+  char script[96];
+  std::snprintf(script, sizeof script, "%.2f select grenade\n%.2f select ak47\n", Now(), Now() + 0.1f);
+  Play(script, 0.3f);
+  EXPECT_TRUE(Log::Contains("select grenade: the bar is covered"));
+  EXPECT_TRUE(Log::Contains("select ak47: the bar is covered"));
+  EXPECT_EQ(registry()->CurrentStuffId(), "katana");
+}
+
 TEST_F(ScriptTest, ReviveTapsTheDeathCanvasControl) {
   Boot();
   plonko()->Die(DamageType::ByGun);
