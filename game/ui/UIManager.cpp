@@ -11,7 +11,6 @@
 #include "game/character/PlonkoController.h"
 #include "game/character/PlonkoRoom.h"
 #include "game/frame/DataManager.h"
-#include "game/frame/Utilities.h"
 #include "game/items/framework/StuffManager.h"
 #include "game/ui/ButtonItem.h"
 #include "game/ui/Tab.h"
@@ -33,10 +32,11 @@ void Refresh(ButtonItem* b, const GameItemData* entry) {
 
 bool IsOpen(const GameItemData* entry) { return !entry || entry->Unlocked(); }
 
+// The first button with that id; with `fallback`, the first button when none has it.
 ButtonItem* Lookup(const std::vector<Ref<ButtonItem>>& buttons, const std::string& id, bool fallback) {
-  auto& list = const_cast<std::vector<Ref<ButtonItem>>&>(buttons);
-  auto* hit = fallback ? ArrayUtilities::FirstOrDefault(list, id) : ArrayUtilities::First(list, id);
-  return hit ? hit->Get() : nullptr;
+  for (const auto& b : buttons)
+    if (b && b->id == id) return b.Get();
+  return fallback && !buttons.empty() ? buttons.front().Get() : nullptr;
 }
 
 }  // namespace
