@@ -9,6 +9,8 @@ namespace Thumperoo {
 class DragPlonko : public Engine::MonoBehaviour {
  public:
   bool Dragging() const { return _dragging; }
+  // Other holders of the torso (the tornado) count as dragging too.
+  void SetDragging(bool value) { _dragging = value; }
   bool BlockDragging() const { return _blockDragging; }
   void SetBlockDragging(bool value) { _blockDragging = value; }
 

@@ -157,6 +157,15 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
 
   // Effect operations the core paths use; the items' own operations join them later.
   void StopElectrocution(bool stopSFX);
+  // Damage ticks are limited per piece, so items may call this every physics step.
+  void ElectrocutePlonko(int damagePerTick, DamageType damageType, float damageInterval, float duration,
+                         float strength, int vibrato);
+  // A later shock replaces the timer of an earlier one, so the earlier cannot end it.
+  void ElectrocutePlonkoForSeconds(float shockDuration, bool linger, int damagePerTick, DamageType damageType,
+                                   float damageInterval, float duration, float strength, int vibrato);
+  // The twitching after-effect, without damage.
+  void LingerElectrocution(float duration, float strength, int vibrato);
+  void PlayLingerRoutine(float lingerDuration);
   void DisableBeeStings();
   void StopAntParticles();
   void StopAntTweens();
@@ -189,6 +198,10 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
 
  private:
   Engine::Routine SpawnGoldAfter(float seconds);
+  Engine::Routine ShockTimer(float shockDuration, bool linger);
+  Engine::Routine LingerRoutine(float lingerDuration);
+  Engine::Routine LingerEnd(float duration);
+  Engine::Coroutine _shockTimer, _linger, _lingerEnd;
   Engine::Ref<BodyPart> _head;
   Engine::Ref<PlonkoBody> _body;
   Engine::Ref<class JointPart> _jointPart;
