@@ -17,6 +17,8 @@
 #include "game/character/CenterOfMass.h"
 #include "game/character/DebugHitter.h"
 #include "game/character/DragPlonko.h"
+#include "game/character/GoldPlonko.h"
+#include "game/character/ToyController.h"
 #include "game/character/JointPart.h"
 #include "game/character/PhysicsHelpers.h"
 #include "game/character/PlonkoController.h"
@@ -361,6 +363,12 @@ PlonkoController* PlonkoBuilder::BuildCharacter(Vector2 torso, Transform* ceilin
   auto* joints = root->AddComponent<JointPart>();
   root->AddComponent<DragPlonko>();
   plonko->dragger = root->GetComponent<DragPlonko>();
+  // Fingers grab the pieces, whole or torn off, and nothing else in front of them.
+  plonko->dragger->dragLayers = LayerMask::GetMask({"Player", "NoSelfCollision"});
+  plonko->goldPlonkoPrefab = GoldPlonko::Prefab();
+  // It comes in from high on the left, clear of the ropes.
+  plonko->spawnGoldPlonkoPoint = {torso.x - 6, torso.y + 2, 0};
+  plonko->_toyCtrl = ToyController::Prefab();
   plonko->electrocuteSource = root->AddComponent<AudioSource>();
   FillVoice(plonko);
   Transform* r = root->transform();

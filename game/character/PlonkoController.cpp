@@ -10,6 +10,7 @@
 #include "game/audio/SimpleAudioManager.h"
 #include "game/character/CenterOfMass.h"
 #include "game/character/DragPlonko.h"
+#include "game/character/GoldPlonko.h"
 #include "game/character/JointPart.h"
 #include "game/character/PlonkoEmotion.h"
 #include "game/character/PlonkoRope.h"
@@ -258,6 +259,8 @@ void PlonkoController::Recycle(Vector2 des, float after) {
 Routine PlonkoController::SpawnGoldAfter(float seconds) {
   co_await Wait(seconds);
   if (goldPlonkoPrefab) goldPlonko = Pool::Spawn(goldPlonkoPrefab, spawnGoldPlonkoPoint);
+  if (GameObject* g = goldPlonko.Get())
+    if (auto* gold = g->GetComponent<GoldPlonko>()) gold->plonko = this;
 }
 
 void PlonkoController::Teleport(Vector2 teleportPos) {

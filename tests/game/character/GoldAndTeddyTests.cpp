@@ -1,0 +1,88 @@
+// The golden character and the teddy in the real game scene.
+#include "engine/audio/Audio.h"
+#include "engine/physics/Collision2D.h"
+#include "game/character/CharacterTest.h"
+#include "game/character/GoldPlonko.h"
+#include "game/character/ToyController.h"
+
+using namespace Engine;
+using namespace Thumperoo;
+
+class GoldAndTeddyTest : public CharacterTest {};
+
+TEST_F(GoldAndTeddyTest, TheGoldenCharacterFliesAtTheHeadAndBlowsTheCharacterApart) {
+  plonko->SpawnGoldPlonko();
+  Seconds(1.1f);
+  GameObject* g = plonko->goldPlonko.Get();
+  ASSERT_NE(g, nullptr);
+  auto* gold = g->GetComponent<GoldPlonko>();
+  EXPECT_TRUE(gold->isMoving);
+  EXPECT_TRUE(gold->rb->IsKinematic());
+  for (int i = 0; i < 600 && gold->isMoving; ++i) Frames(1);
+  EXPECT_FALSE(gold->isMoving);
+  EXPECT_FALSE(gold->anim->IsEnabled()) << "the spin stops when it bursts";
+  EXPECT_FALSE(gold->rb->IsKinematic());
+  EXPECT_TRUE(plonko->IsDead());
+  for (auto& p : plonko->parts) EXPECT_FALSE(p->Linked()) << "blown apart";
+  plonko->DisableGoldPlonko();
+  EXPECT_FALSE(plonko->goldPlonko);
+}
+
+TEST_F(GoldAndTeddyTest, TeddyHitsHurtOnlyAboveSpeedSixAndSoundAboveFivePointFour) {
+  struct Case {
+    float speed;
+    bool hurts, sounds;
+  } cases[] = {{5, false, false}, {5.5f, false, true}, {6, false, true}, {6.5f, true, true}};
+  BodyPart* head = Head();
+  Collider2D* headCol = head->GetComponent<Collider2D>();
+  ASSERT_NE(headCol, nullptr);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.speed);
+    GameObject* g = Stuff::Spawn(ToyController::Prefab(), {40, 40, 0});
+    auto* toy = g->GetComponent<ToyController>();
+    int before = head->CurHP();
+    Audio::ClearRecorded();
+    Collision2D c;
+    c.collider = headCol;
+    c.relativeVelocity = {k.speed, 0};
+    toy->OnCollisionEnter2D(c);
+    EXPECT_EQ(head->CurHP() < before, k.hurts);
+    EXPECT_EQ(Played("toy/teddy_hit_") > 0, k.sounds);
+    Stuff::Despawn(g);
+    Frames(1);
+  }
+}
+
+TEST_F(GoldAndTeddyTest, TeddyCrushedByBothViseJawsGoesBackToItsPool) {
+  GameObject* g = Stuff::Spawn(ToyController::Prefab(), {40, 40, 0});
+  auto* toy = g->GetComponent<ToyController>();
+  auto jaw = [](const char* name) {
+    auto* j = GameObject::Create(name);
+    j->tag = "Vise";
+    return j->AddComponent<BoxCollider2D>();
+  };
+  Collider2D* left = jaw("JawL");
+  Collider2D* right = jaw("JawR");
+  Collision2D a, b;
+  a.collider = left;
+  b.collider = right;
+  toy->OnCollisionEnter2D(a);
+  toy->OnCollisionEnter2D(a);
+  EXPECT_TRUE(Pool::IsSpawned(g)) << "one jaw, however often, does not crush";
+  toy->OnCollisionExit2D(a);
+  toy->OnCollisionEnter2D(b);
+  EXPECT_TRUE(Pool::IsSpawned(g));
+  toy->OnCollisionEnter2D(a);
+  EXPECT_FALSE(Pool::IsSpawned(g));
+}
+
+TEST_F(GoldAndTeddyTest, TeddyThrowPushesAlongTheSwipeAndPicksASprite) {
+  GameObject* g = Stuff::Spawn(ToyController::Prefab(), {40, 40, 0});
+  auto* toy = g->GetComponent<ToyController>();
+  ASSERT_TRUE(toy->_spriteRender->sprite);
+  Frames(2);
+  Vector2 v0 = toy->_rigid->Velocity();
+  toy->Throw({0, 0}, {3, 0}, nullptr);
+  Frames(2);
+  EXPECT_GT(toy->_rigid->Velocity().x, v0.x + 0.1f);
+}
