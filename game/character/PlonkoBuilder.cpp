@@ -18,6 +18,8 @@
 #include "game/character/DebugHitter.h"
 #include "game/character/DragPlonko.h"
 #include "game/character/GoldPlonko.h"
+#include "game/character/Skins.h"
+#include "game/character/SkinsRooms.h"
 #include "game/character/ToyController.h"
 #include "game/character/JointPart.h"
 #include "game/character/PhysicsHelpers.h"
@@ -78,7 +80,7 @@ constexpr float kFloorRise = 0.8f;  // the floor's top above the screen's bottom
 constexpr int kOrderRopes = 60, kOrderAnchors = 65, kOrderLimbRopes = 80;
 constexpr int kOrderTorso = 100, kOrderFeet = 110, kOrderHands = 120, kOrderHead = 130;
 // Above a piece's skin: wound, faces, bruise, stings, X-ray.
-constexpr int kWound = 1, kFace = 2, kBruise = 3, kStings = 4, kXray = 6;
+constexpr int kWound = 1, kFace = 2, kBruise = 3, kStings = 4, kHat = 5, kXray = 6;
 
 int Layer(const char* name) { return LayerMask::NameToLayer(name); }
 
@@ -198,6 +200,19 @@ struct PieceLayout {
   float stingScale;
 };
 
+// The armoured head's hat: on its skin, above the face, tilting about its brow band.
+void AddHat(const SkinDef& d, SpriteRenderer* headSkin, PlonkoController* plonko, int order) {
+  GameObject* hat = Child("Hat", headSkin->transform(), d.hatHeadPoint);
+  auto* sr = hat->AddComponent<SpriteRenderer>();
+  sr->sprite = Sprite::Load(d.hatPath, d.hatPivot);
+  sr->sortingOrder = order + kHat;
+  hat->SetActive(false);
+  auto* armor = headSkin->gameObject()->AddComponent<SkinArmor>();
+  armor->hat = hat;
+  armor->plonko = plonko;
+  if (d.hatPoses.size() >= 3) armor->hatOffset = {Vector3{0, 0, d.hatPoses[1]}, Vector3{0, 0, d.hatPoses[2]}};
+}
+
 BodyPart* BuildPiece(const PieceLayout& piece, Transform* root, PlonkoController* plonko) {
   GameObject* g = Child(piece.name, root, piece.at);
   g->tag = GameTag::PLAYER;
@@ -239,6 +254,18 @@ BodyPart* BuildPiece(const PieceLayout& piece, Transform* root, PlonkoController
   SpriteChild("Wound", skin->transform(), kArt + "wound_" + stem + ".svg", piece.order + kWound, false);
   part->skins.push_back({PlonkoBuilder::kDefaultSkin, skin, 0});
   part->currentSkin = skin;
+  for (const SkinDef& d : SkinDefs()) {
+    if (d.id == PlonkoBuilder::kDefaultSkin) continue;
+    SpriteRenderer* other = SpriteChild(d.id, g->transform(), d.folder + stem + ".svg", piece.order, false);
+    // Wounds come from the default art for every skin; the wound is the skin's first child.
+    SpriteChild("Wound", other->transform(), kArt + "wound_" + stem + ".svg", piece.order + kWound, false);
+    part->skins.push_back({d.id, other, d.adsRequired});
+    if (piece.type == BodyPartType::Head) {
+      // Each head skin carries its own faces (drawn from the default art).
+      BuildFaces(other->transform(), plonko, piece.order + kFace);
+      if (d.armor && !d.hatPath.empty()) AddHat(d, other, plonko, piece.order);
+    }
+  }
   part->skeleton = SpriteChild("XRay", g->transform(), kArt + "xray_" + stem + ".svg", piece.order + kXray, false)
                        ->gameObject();
   part->dieSkeleton =
@@ -474,6 +501,9 @@ PlonkoController* PlonkoBuilder::BuildCharacter(Vector2 torso, Transform* ceilin
   auto* ropes = ropesGo->AddComponent<PlonkoRope>();
   plonko->ropes = ropes;
   ropes->ropeSkins.push_back({kDefaultSkin, nullptr, Sprite::Load(kArt + "rope_anchor.svg"), kArt + "rope_segment.svg"});
+  for (const SkinDef& d : SkinDefs())
+    if (d.id != kDefaultSkin && !d.ropeAnchor.empty())
+      ropes->ropeSkins.push_back({d.id, nullptr, Sprite::Load(d.ropeAnchor), d.ropeSegment});
   for (int side = 0; side < 2; ++side) {
     const float sx = side == 0 ? -1.0f : 1.0f;
     const char* tag = side == 0 ? "Left" : "Right";

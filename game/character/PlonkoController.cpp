@@ -11,6 +11,7 @@
 #include "game/character/CenterOfMass.h"
 #include "game/character/DragPlonko.h"
 #include "game/character/GoldPlonko.h"
+#include "game/items/framework/Stuff.h"
 #include "game/character/JointPart.h"
 #include "game/character/PlonkoEmotion.h"
 #include "game/character/PlonkoRope.h"
@@ -438,8 +439,9 @@ void PlonkoController::StopAntParticles() {
 }
 
 void PlonkoController::StopAntTweens() {
+  // Only the ant sequence's own tweens: killing every tween of the game would strand
+  // objects whose recycle tween ends by returning them to their pool.
   Tweens::KillTarget(transform());
-  Tweens::KillEverything();
   if (DragPlonko* d = dragger.Get()) d->SetEnabled(true);
   plonkoAntScareTween.Kill();
   plonkoAntRotateTween.Kill();
@@ -449,6 +451,207 @@ void PlonkoController::StopAntTweens() {
   _antParticleEffect_3.Kill();
   seq.Kill();
   StopAntParticles();
+}
+
+void PlonkoController::TakeAcid(float duration, float scaleUpValue, float scaleDownValue) {
+  if (parts.empty()) return;
+  if (BodyPart* first = parts[0].Get()) first->GetDamage(1, DamageType::ByMelee);
+  for (auto& ref : parts)
+    if (BodyPart* p = ref.Get(); p && p->Linked()) p->RunScaleRandomly(duration, scaleUpValue, scaleDownValue);
+}
+
+namespace {
+void ShowAnts(std::vector<Ref<ParticleSystem>>& ants, std::initializer_list<int> which, bool play) {
+  for (int i : which) {
+    if (i >= static_cast<int>(ants.size())) continue;
+    if (ParticleSystem* ps = ants[i].Get()) {
+      ps->gameObject()->SetActive(true);
+      if (play) ps->Play();
+    }
+  }
+}
+}  // namespace
+
+void PlonkoController::PlayAntParticles() {
+  auto bite = [](PlonkoController* c) {
+    if (!c->parts.empty())
+      if (BodyPart* first = c->parts[0].Get()) first->GetDamage(1, DamageType::ByMelee);
+  };
+  ShowAnts(_antParticles, {4, 5}, true);
+  bite(this);
+  Ref<PlonkoController> self(this);
+  _antParticleEffect_1 = Tweens::CallAfter(
+      2,
+      [self, bite] {
+        if (PlonkoController* c = self.Get()) {
+          ShowAnts(c->_antParticles, {1}, false);
+          bite(c);
+        }
+      },
+      true);
+  _antParticleEffect_2 = Tweens::CallAfter(
+      3,
+      [self, bite] {
+        if (PlonkoController* c = self.Get()) {
+          ShowAnts(c->_antParticles, {2, 3}, true);
+          bite(c);
+        }
+      },
+      true);
+  _antParticleEffect_3 = Tweens::CallAfter(
+      4,
+      [self] {
+        if (PlonkoController* c = self.Get()) ShowAnts(c->_antParticles, {0}, false);
+      },
+      true);
+}
+
+void PlonkoController::AntScarePlonko(Vector3 antScarePos) {
+  BodyPart* torso = parts.size() > 1 ? parts[1].Get() : nullptr;
+  if (!torso) return;
+  plonkoAntScareTween = Tweens::Move(torso->transform(), antScarePos, 2).WithEase(Ease::Linear);
+}
+
+void PlonkoController::AntBringPlonkoToHive(Vector3 antHive, std::function<void()> onHive) {
+  BodyPart* torso = parts.size() > 1 ? parts[1].Get() : nullptr;
+  if (!torso) return;
+  ShowAnts(_antParticles, {0}, false);
+  for (int i : {1, 0})
+    if (i < static_cast<int>(_antParticles.size()))
+      if (ParticleSystem* ps = _antParticles[i].Get()) ps->Play();
+  Ref<PlonkoController> self(this);
+  plonkoAntMoveTween = Tweens::Move(torso->transform(), antHive, 4).OnComplete([self, onHive] {
+    PlonkoController* c = self.Get();
+    if (!c) return;
+    if (onHive) onHive();
+    c->seq = Tweens::NewSequence();
+    c->seq.Wait(2)
+        .ThenCall([self] {
+          if (PlonkoController* k = self.Get()) {
+            k->SetBuoyancyEffect(true);
+            if (PlonkoBody* b = k->Body())
+              if (CenterOfMass* m = b->Center()) m->UpdateCenterOfMass(CenterOfMass::kStanding);
+          }
+        })
+        .Wait(8)
+        .ThenCall([self] {
+          PlonkoController* k = self.Get();
+          if (!k) return;
+          k->Die(DamageType::InstantDie);
+          for (auto& ref : k->parts)
+            if (BodyPart* p = ref.Get()) {
+              if (GameObject* s = p->dieSkeleton.Get()) s->SetActive(true);
+              if (Rigidbody2D* r = p->RgBody2D()) r->AddForce({50, 50});
+            }
+        });
+  });
+}
+
+void PlonkoController::OpenMouthForEating() {
+  if (PlonkoEmotionController* e = Emotion()) e->PlayAnimEating(0.5f);
+}
+
+void PlonkoController::ConvertToTeddy(float time) {
+  BodyPart* torso = parts.size() > 1 ? parts[1].Get() : nullptr;
+  if (!torso) return;
+  IsConvertingTeddy = true;
+  Vector3 at = torso->transform()->Position();
+  if (ParticleEffectManager* fx = _particleEffectManager.Get()) fx->PlaySmokePuffEffect(at);
+  gameObject()->SetActive(false);
+  for (auto& ref : parts)
+    if (BodyPart* p = ref.Get())
+      if (FixedJoint2D* j = p->JointBody()) j->SetEnabled(false);
+  _teddy = _toyCtrl ? Stuff::Spawn(_toyCtrl, at) : nullptr;
+  _teddyReturn.Kill();
+  Ref<PlonkoController> self(this);
+  _teddyReturn = Tweens::CallAfter(time, [self] {
+    PlonkoController* c = self.Get();
+    if (!c) return;
+    BodyPart* t = c->parts.size() > 1 ? c->parts[1].Get() : nullptr;
+    GameObject* teddy = c->_teddy.Get();
+    if (t && teddy) {
+      // The whole character moves, so its pieces settle back around the torso there.
+      Vector3 shift = teddy->transform()->Position() - t->transform()->Position();
+      shift.z = 0;
+      c->transform()->SetPosition(c->transform()->Position() + shift);
+      if (ParticleEffectManager* fx = c->_particleEffectManager.Get())
+        fx->PlaySmokePuffEffect(teddy->transform()->Position());
+    }
+    for (auto& ref : c->parts)
+      if (BodyPart* p = ref.Get()) {
+        p->ResetPart();
+        if (FixedJoint2D* j = p->JointBody()) j->SetEnabled(true);
+      }
+    if (teddy) Stuff::Despawn(teddy);
+    c->_teddy.Reset();
+    c->gameObject()->SetActive(true);
+    c->IsConvertingTeddy = false;
+  });
+}
+
+void PlonkoController::SaveGoal(Vector2 predictPosition, std::function<void()> OnSaveCompleted) {
+  BodyPart* torso = parts.size() > 1 ? parts[1].Get() : nullptr;
+  if (!torso) return;
+  SetBuoyancyEffect(false);
+  Ref<PlonkoController> self(this);
+  Ref<BodyPart> t(torso);
+  Tweens::MoveX(torso->transform(), predictPosition.x, 0.8f).OnComplete([self, t, OnSaveCompleted] {
+    if (BodyPart* b = t.Get())
+      if (Rigidbody2D* r = b->RgBody2D()) r->SetVelocity({0, 0});
+    if (PlonkoController* c = self.Get()) c->SetBuoyancyEffect(true);
+    if (OnSaveCompleted) OnSaveCompleted();
+  });
+}
+
+void PlonkoController::StopSaveGoal() {
+  if (parts.size() > 1)
+    if (BodyPart* t = parts[1].Get()) Tweens::KillTarget(t->transform());
+  if (!parts.empty())
+    if (BodyPart* f = parts[0].Get()) Tweens::KillTarget(f->transform());
+}
+
+void PlonkoController::EquipKnightWeapons(bool isActive) {
+  for (auto& w : weapons)
+    if (GameObject* g = w.Get()) g->SetActive(isActive);
+}
+
+void PlonkoController::TakeDamageForAllPart(int damage) {
+  for (auto& ref : parts)
+    if (BodyPart* p = ref.Get()) p->GetDamage(damage, DamageType::ByExplosion);
+}
+
+void PlonkoController::StopMoving() {
+  SetBuoyancyEffect(false);
+  class JointPart* jp = JointPart();
+  for (auto& ref : parts)
+    if (BodyPart* p = ref.Get()) {
+      if (jp) jp->SwitchBodyJoint(p, false);
+      p->transform()->SetRotation(Quaternion::identity());
+      if (Rigidbody2D* r = p->RgBody2D()) {
+        r->SetVelocity({0, 0});
+        r->SetBodyType(RigidbodyType2D::Static);
+      }
+      p->SetCatched(1);
+    }
+}
+
+void PlonkoController::StartMoving() {
+  StartDragging();
+  class JointPart* jp = JointPart();
+  for (auto& ref : parts)
+    if (BodyPart* p = ref.Get()) {
+      if (jp) jp->SwitchBodyJoint(p, true);
+      if (Rigidbody2D* r = p->RgBody2D()) r->SetBodyType(RigidbodyType2D::Dynamic);
+      p->SetCatched(0);
+    }
+}
+
+void PlonkoController::StopDragging() {
+  if (DragPlonko* d = dragger.Get()) d->SetEnabled(false);
+}
+
+void PlonkoController::StartDragging() {
+  if (DragPlonko* d = dragger.Get()) d->SetEnabled(true);
 }
 
 void PlonkoController::SetBuoyancyEffect(bool isActive) {

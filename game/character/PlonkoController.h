@@ -4,6 +4,7 @@
 // line and, when the character is spent, its death. Also revives, recycles, teleports
 // and re-skins it. Bound in the game scene's container as the one character.
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -170,6 +171,22 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
   void StopAntParticles();
   void StopAntTweens();
   void SetBuoyancyEffect(bool isActive);
+  void TakeAcid(float duration, float scaleUpValue, float scaleDownValue);
+  void PlayAntParticles();
+  void AntScarePlonko(Engine::Vector3 antScarePos);
+  void AntBringPlonkoToHive(Engine::Vector3 antHive, std::function<void()> onHive = nullptr);
+  void OpenMouthForEating();
+  // The wait before the character comes back runs on the tween clock, which the
+  // character's own deactivation cannot stop.
+  void ConvertToTeddy(float time);
+  void SaveGoal(Engine::Vector2 predictPosition, std::function<void()> OnSaveCompleted = nullptr);
+  void StopSaveGoal();
+  void EquipKnightWeapons(bool isActive);
+  void TakeDamageForAllPart(int damage);
+  void StopMoving();
+  void StartMoving();
+  void StopDragging();
+  void StartDragging();
 
   // The voice queues: the next clip of a shuffled round of the pool (refilled with a
   // new shuffle when a round is used up); null for an empty pool.
@@ -202,6 +219,8 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
   Engine::Routine LingerRoutine(float lingerDuration);
   Engine::Routine LingerEnd(float duration);
   Engine::Coroutine _shockTimer, _linger, _lingerEnd;
+  Engine::Tween _teddyReturn;
+  Engine::Ref<Engine::GameObject> _teddy;
   Engine::Ref<BodyPart> _head;
   Engine::Ref<PlonkoBody> _body;
   Engine::Ref<class JointPart> _jointPart;

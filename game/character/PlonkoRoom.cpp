@@ -1,7 +1,9 @@
 #include "game/character/PlonkoRoom.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/character/SkinsRooms.h"
 #include "game/frame/Utilities.h"
 
 namespace Thumperoo {
@@ -49,7 +51,23 @@ PlonkoRoom* PlonkoRoom::Build() {
   bg->transform()->SetLocalScale({10.0f / 10.8f, 10.0f / 10.8f, 1});
   auto* room = g->AddComponent<PlonkoRoom>();
   room->currentRoom = sr;
-  room->skins.push_back({"room_1", "art/room/room_1.svg", nullptr, 0});
+  for (const RoomDef& d : RoomDefs()) {
+    RoomSkin r{d.id, d.background, nullptr, d.adsRequired};
+    if (!d.decoration.empty())
+      r.decoration = [d] {
+        // The holder sits at the room's origin; the picture where the art puts it.
+        auto* holder = GameObject::Create("Decoration");
+        auto* pic = GameObject::Create("Picture", holder->transform());
+        pic->transform()->SetLocalPosition({d.decorationPosition.x, d.decorationPosition.y, 0});
+        auto* sr = pic->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite::Load(d.decoration, d.decorationPivot);
+        sr->SetSortingLayerName("Background");
+        sr->sortingOrder = 1;
+        return holder;
+      };
+    room->skins.push_back(std::move(r));
+  }
+  if (room->skins.empty()) room->skins.push_back({"room_1", "art/room/room_1.svg", nullptr, 0});
   return room;
 }
 
