@@ -16,7 +16,17 @@ namespace Thumperoo {
 using namespace Engine;
 
 namespace {
-const IBuzzsaw* SawOf(GameObject* g) { return g ? g->GetComponentInParent<IBuzzsaw>(true) : nullptr; }
+// The saw component on the object or its parents.
+Component* SawOf(GameObject* g) {
+  for (GameObject* o = g; o; o = o->transform()->Parent() ? o->transform()->Parent()->gameObject() : nullptr)
+    for (Component* c : o->GetComponents<Component>())
+      if (dynamic_cast<IBuzzsaw*>(c)) return c;
+  return nullptr;
+}
+bool Running(const Ref<Component>& saw) {
+  auto* s = dynamic_cast<const IBuzzsaw*>(saw.Get());
+  return s && s->HasActivate();
+}
 }  // namespace
 
 void ExplodableBehavior::OnEnable() { Exploded = false; }
@@ -32,24 +42,26 @@ void ExplodableBehavior::OnCollisionEnter2D(const Collision2D& c) {
     return;
   }
   if (other->name != "Buzzsaw") return;
-  const IBuzzsaw* saw = SawOf(other);
+  Component* saw = SawOf(other);
   if (!saw) return;
-  if (std::find(touchingBuzzsaws.begin(), touchingBuzzsaws.end(), saw) == touchingBuzzsaws.end())
-    touchingBuzzsaws.push_back(saw);
-  if (saw->HasActivate()) Explode();
+  Ref<Component> ref(saw);
+  if (std::find(touchingBuzzsaws.begin(), touchingBuzzsaws.end(), ref) == touchingBuzzsaws.end())
+    touchingBuzzsaws.push_back(ref);
+  if (Running(ref)) Explode();
 }
 
 void ExplodableBehavior::OnCollisionExit2D(const Collision2D& c) {
-  const IBuzzsaw* saw = SawOf(c.gameObject());
+  Component* saw = c.gameObject() ? SawOf(c.gameObject()) : nullptr;
   if (!saw) return;
-  touchingBuzzsaws.erase(std::remove(touchingBuzzsaws.begin(), touchingBuzzsaws.end(), saw), touchingBuzzsaws.end());
+  Ref<Component> ref(saw);
+  std::erase_if(touchingBuzzsaws, [&ref](const Ref<Component>& s) { return !s || s == ref; });
 }
 
 void ExplodableBehavior::FixedUpdate() {
   // A bomb resting on a saw goes off when the saw is switched on.
   if (!explodeOnTouchBuzzsaw || Exploded) return;
-  for (const IBuzzsaw* saw : touchingBuzzsaws)
-    if (saw->HasActivate()) {
+  for (const auto& saw : touchingBuzzsaws)
+    if (Running(saw)) {
       Explode();
       return;
     }

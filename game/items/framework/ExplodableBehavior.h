@@ -46,7 +46,8 @@ class ExplodableBehavior : public StuffBehavior {
   bool explodeOnTouchBuzzsaw = true;
   DamageType damageType = DamageType::ByExplosion;
   bool Exploded = false;
-  std::vector<const IBuzzsaw*> touchingBuzzsaws;
+  // Held by handle: a saw destroyed while touching reads as gone, not as freed memory.
+  std::vector<Engine::Ref<Engine::Component>> touchingBuzzsaws;
 
   float Radius() const { return radius; }
   bool Spreading() const { return spreading; }

@@ -406,3 +406,17 @@ TEST_F(BehaviourTest, MagnetCapturesItemsAndLoosePiecesButNotItsExclusions) {
   Frames(1);
   EXPECT_FALSE(m->tJoint);
 }
+
+TEST_F(BehaviourTest, ASawDestroyedUnderABombIsForgotten) {
+  auto* saw = GameObject::Create("Buzzsaw");
+  saw->transform()->SetPosition(kAway);
+  saw->AddComponent<BoxCollider2D>()->SetSize({2, 0.2f});
+  saw->AddComponent<Saw>();
+  ExplodableBehavior* bomb = SpawnBomb(kAway + Vector3{0, 0.4f, 0}, false);
+  bomb->GetComponent<Rigidbody2D>()->SetGravityScale(1);
+  Seconds(1);
+  ASSERT_EQ(bomb->touchingBuzzsaws.size(), 1u);
+  Object::Destroy(saw);
+  Seconds(0.5f);
+  EXPECT_TRUE(Live(bomb));
+}
