@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Application.h"
+#include "game/items/firearms/GunTemplates.h"
 
 namespace Thumperoo {
 
@@ -39,6 +40,7 @@ const char* StuffTabName(StuffTab tab) {
 std::vector<StuffEntry> StuffCatalog::Items() {
   if (TestItems()) return *TestItems();
   std::vector<StuffEntry> items;
+  for (StuffEntry& e : FirearmItems()) items.push_back(std::move(e));
   return items;
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// The built guns: their templates (gun, bullet, effects) and their bar entries in the
+// registry's order.
+#include <vector>
+
+#include "engine/services/Pool.h"
+#include "game/items/framework/StuffCatalog.h"
+
+namespace Thumperoo {
+
+struct GunTemplates {
+  static const Engine::Template& AK47();
+  static const Engine::Template& Beretta();
+  static const Engine::Template& Bullet();
+  static const Engine::Template& BloodFX();
+  static const Engine::Template& ImpactFX();
+  // Bullet mass: with the launch force as an impulse it flies at bulletSpeed / mass,
+  // well above the wounding speed (and slow enough not to pass through a limb in a step).
+  static constexpr float kBulletMass = 0.8f;
+};
+
+// The gun entries of the bar, in the registry's order.
+std::vector<StuffEntry> FirearmItems();
+
+}  // namespace Thumperoo
