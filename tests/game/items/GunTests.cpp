@@ -1,0 +1,140 @@
+// The hand guns in the real game scene with the build's own bar: a held rifle fires
+// bullets that wound, touches on the character or the bar make no gun, at most
+// `maxGun` fingers hold guns, and only a fast enough bullet wounds.
+#include <algorithm>
+#include <string>
+
+#include "game/items/ItemFixture.h"
+#include "game/items/firearms/GunTemplates.h"
+#include "game/items/firearms/Guns.h"
+#include "game/items/firearms/ShootableObjHandler.h"
+
+using namespace Engine;
+using namespace Thumperoo;
+
+namespace {
+const Vector2 kFreeSpace{0.2f, 0.62f};  // the room's window: no control, no collider
+
+int TotalHP(PlonkoController* p) {
+  int hp = 0;
+  for (auto& part : p->parts)
+    if (part) hp += part->CurHP();
+  return hp;
+}
+
+std::string Down(int finger, Vector2 vp, float at) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.4f down %d %.5f %.5f\n", at, finger, vp.x, vp.y);
+  return buf;
+}
+std::string Up(int finger, float at) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.4f up %d\n", at, finger);
+  return buf;
+}
+}  // namespace
+
+class GunTest : public ItemGameTest {
+ protected:
+  void BootGuns() { Boot(StuffCatalog::Items()); }
+  static ShootableObjHandler* gun(const std::string& id) {
+    for (auto& h : registry()->stuffs)
+      if (h && h->id == id) return dynamic_cast<ShootableObjHandler*>(h.Get());
+    return nullptr;
+  }
+  struct Seen {
+    int maxGuns = 0;
+    int maxBullets = 0;
+    int gunsAfter = 0;
+  };
+  // Plays a script frame by frame, noting the most guns and live bullets at once.
+  Seen Watch(const std::string& script, ShootableObjHandler* h) {
+    Seen s;
+    ItemBarScript::LoadScript(script);
+    for (int i = 0; i < 1200 && InputScript::IsRunning(); ++i) {
+      Frames(1);
+      s.maxGuns = std::max(s.maxGuns, h->GunCount());
+      s.maxBullets = std::max(s.maxBullets, Pool::CountLive(GunTemplates::Bullet()));
+    }
+    Frames(1);
+    s.gunsAfter = h->GunCount();
+    return s;
+  }
+};
+
+TEST_F(GunTest, AHeldRifleFiresBulletsThatWoundAndGoesWhenTheFingerLifts) {
+  BootGuns();
+  ShootableObjHandler* ak = gun("ak47");
+  ASSERT_NE(ak, nullptr);
+  ASSERT_TRUE(ak->IsEnabled()) << "the rifle is the first item";
+  EXPECT_EQ(ak->maxGun, 2);
+  ASSERT_NE(button("ak47"), nullptr);
+  int before = TotalHP(plonko());
+  Seen s = Watch(Down(0, kFreeSpace, Now()) + Up(0, Now() + 1.0f), ak);
+  EXPECT_EQ(s.maxGuns, 1);
+  EXPECT_GT(s.maxBullets, 0) << "holding still fires";
+  EXPECT_LT(TotalHP(plonko()), before) << "the bullets wound the character";
+  EXPECT_EQ(s.gunsAfter, 0) << "lifting the finger takes the gun away";
+}
+
+TEST_F(GunTest, ATouchOnTheCharacterOrTheBarMakesNoGun) {
+  BootGuns();
+  ShootableObjHandler* ak = gun("ak47");
+  ASSERT_NE(ak, nullptr);
+  BodyPart* torso = plonko()->parts[1].Get();
+  Seen onBody = Watch(Down(0, ViewportOfWorld(torso->transform()->Position()), Now()) + Up(0, Now() + 0.4f), ak);
+  EXPECT_EQ(onBody.maxGuns, 0) << "the character is not empty space";
+  // Its own button: a tap there keeps the rifle the current item.
+  Seen onBar = Watch(Down(0, ViewportOf(button("ak47")), Now()) + Up(0, Now() + 0.4f), ak);
+  EXPECT_EQ(onBar.maxGuns, 0) << "a bar button is not empty space";
+  EXPECT_EQ(onBar.maxBullets, 0);
+  ASSERT_TRUE(ak->IsEnabled());
+  Seen free = Watch(Down(0, kFreeSpace, Now()) + Up(0, Now() + 0.3f), ak);
+  EXPECT_EQ(free.maxGuns, 1);
+}
+
+TEST_F(GunTest, AThirdFingerGetsNoGunUntilOneLifts) {
+  BootGuns();
+  ShootableObjHandler* ak = gun("ak47");
+  ASSERT_NE(ak, nullptr);
+  float t = Now();
+  const Vector2 a = kFreeSpace, b{0.22f, 0.64f}, c{0.18f, 0.60f};
+  std::string script = Down(0, a, t) + Down(1, b, t + 0.1f) + Down(2, c, t + 0.2f);
+  ItemBarScript::LoadScript(script + Up(1, t + 0.4f) + Down(3, b, t + 0.5f) + Up(0, t + 0.7f) + Up(2, t + 0.7f) +
+                            Up(3, t + 0.7f));
+  int withThree = -1, afterLift = -1, afterNew = -1;
+  for (int i = 0; i < 600 && InputScript::IsRunning(); ++i) {
+    Frames(1);
+    float now = Now() - t;
+    if (now > 0.3f && now < 0.38f) withThree = ak->GunCount();
+    if (now > 0.43f && now < 0.48f) afterLift = ak->GunCount();
+    if (now > 0.55f && now < 0.65f) afterNew = ak->GunCount();
+  }
+  Frames(1);
+  EXPECT_EQ(withThree, 2) << "the third finger gets no gun";
+  EXPECT_EQ(afterLift, 1);
+  EXPECT_EQ(afterNew, 2) << "a new finger gets one again";
+  EXPECT_EQ(ak->GunCount(), 0) << "lifting every finger removes every gun";
+}
+
+TEST_F(GunTest, OnlyABulletFasterThanTheWoundingSpeedWounds) {
+  BootGuns();
+  BodyPart* torso = plonko()->parts[1].Get();
+  ASSERT_NE(torso, nullptr);
+  auto shoot = [&](float launch) {
+    Vector3 target = torso->transform()->Position();
+    Vector3 from = target + Vector3{-1.5f, 0, 0};
+    GameObject* g = Stuff::Spawn(GunTemplates::Bullet(), from);
+    auto* b = g->GetComponent<BerettaBullet>();
+    b->bulletSpeed = launch;
+    int hp = torso->CurHP();
+    b->Fire({1, 0, 0});
+    Seconds(0.3f);
+    int lost = hp - torso->CurHP();
+    b->bulletSpeed = 40;
+    return lost;
+  };
+  // Launch speed over mass gives the flying speed.
+  EXPECT_EQ(shoot(20 * GunTemplates::kBulletMass), 0) << "20 units a second is too slow";
+  EXPECT_GT(shoot(45 * GunTemplates::kBulletMass), 0) << "45 units a second wounds";
+}
