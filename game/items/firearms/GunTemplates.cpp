@@ -87,38 +87,47 @@ GameObject* BuildGun(const GunLook& look) {
 
 }  // namespace
 
+namespace {
+GameObject* BuildBullet(const char* name, const char* art) {
+  auto* g = GameObject::Create(name);
+  // Bullets in flight are not solid ground for a new touch.
+  g->SetLayer(2);
+  auto* sr = g->AddComponent<SpriteRenderer>(
+      Sprite::Load(std::string("art/items/guns/") + art, {0.5f, 0.5f}, kPixelsPerUnit));
+  sr->SetSortingLayerName("Foreground");
+  sr->sortingOrder = 57;
+  auto* body = g->AddComponent<Rigidbody2D>();
+  body->SetGravityScale(0);
+  body->SetUseAutoMass(false);
+  body->SetMass(GunTemplates::kBulletMass);
+  auto* col = g->AddComponent<CircleCollider2D>();
+  col->SetRadius(0.06f);
+  auto* trail = g->AddComponent<TrailRenderer>();
+  trail->time = 0.12f;
+  trail->minVertexDistance = 0.05f;
+  trail->startWidth = 0.06f;
+  trail->endWidth = 0;
+  trail->startColor = Color(1, 0.9f, 0.6f, 0.9f);
+  trail->endColor = Color(1, 0.9f, 0.6f, 0);
+  trail->SetSortingLayerName("Foreground");
+  trail->sortingOrder = 56;
+  auto* b = g->AddComponent<BerettaBullet>();
+  b->trail = trail;
+  b->bloodFX = GunTemplates::BloodFX();
+  b->impact = GunTemplates::ImpactFX();
+  // Missed shots leave the room; back to the pool after a while.
+  g->AddComponent<AutoDespawn>()->t = 3;
+  return g;
+}
+}  // namespace
+
 const Template& GunTemplates::Bullet() {
-  static const Template t{"BerettaBullet", [] {
-                            auto* g = GameObject::Create("BerettaBullet");
-                            // Bullets in flight are not solid ground for a new touch.
-                            g->SetLayer(2);
-                            auto* sr = g->AddComponent<SpriteRenderer>(
-                                Sprite::Load("art/items/guns/bullet.svg", {0.5f, 0.5f}, kPixelsPerUnit));
-                            sr->SetSortingLayerName("Foreground");
-                            sr->sortingOrder = 57;
-                            auto* body = g->AddComponent<Rigidbody2D>();
-                            body->SetGravityScale(0);
-                            body->SetUseAutoMass(false);
-                            body->SetMass(kBulletMass);
-                            auto* col = g->AddComponent<CircleCollider2D>();
-                            col->SetRadius(0.06f);
-                            auto* trail = g->AddComponent<TrailRenderer>();
-                            trail->time = 0.12f;
-                            trail->minVertexDistance = 0.05f;
-                            trail->startWidth = 0.06f;
-                            trail->endWidth = 0;
-                            trail->startColor = Color(1, 0.9f, 0.6f, 0.9f);
-                            trail->endColor = Color(1, 0.9f, 0.6f, 0);
-                            trail->SetSortingLayerName("Foreground");
-                            trail->sortingOrder = 56;
-                            auto* b = g->AddComponent<BerettaBullet>();
-                            b->trail = trail;
-                            b->bloodFX = GunTemplates::BloodFX();
-                            b->impact = GunTemplates::ImpactFX();
-                            // Missed shots leave the room; back to the pool after a while.
-                            g->AddComponent<AutoDespawn>()->t = 3;
-                            return g;
-                          }};
+  static const Template t{"BerettaBullet", [] { return BuildBullet("BerettaBullet", "bullet.svg"); }};
+  return t;
+}
+
+const Template& GunTemplates::MusketBall() {
+  static const Template t{"MusketBall", [] { return BuildBullet("MusketBall", "musket_ball.svg"); }};
   return t;
 }
 
@@ -157,6 +166,18 @@ const Template& GunTemplates::Beretta() {
   return t;
 }
 
+const Template& GunTemplates::Musket() {
+  static const Template t{"Musket", [] {
+                            GameObject* g = BuildGun({"Musket", "musket.svg", {0.265f, 0.375f}, {148, 9.5f},
+                                                      "musket_fire.ogg", 1});
+                            g->GetComponent<ShootableBehavior>()->bulletPrefab = GunTemplates::MusketBall();
+                            auto* m = g->AddComponent<Thumperoo::Musket>();
+                            m->audioReload = AudioClip::Load("sounds/gun/musket_reload.ogg");
+                            return g;
+                          }};
+  return t;
+}
+
 namespace {
 template <class H>
 StuffEntry GunEntry(const char* id, const char* icon, const Template& gun, const char* reload, int maxGun) {
@@ -177,7 +198,8 @@ StuffEntry GunEntry(const char* id, const char* icon, const Template& gun, const
 
 std::vector<StuffEntry> FirearmItems() {
   return {GunEntry<AK47Handler>("ak47", "icon_ak47.svg", GunTemplates::AK47(), "ak47_reload.ogg", 2),
-          GunEntry<BerettaHandler>("beretta", "icon_beretta.svg", GunTemplates::Beretta(), "beretta_reload.ogg", 2)};
+          GunEntry<BerettaHandler>("beretta", "icon_beretta.svg", GunTemplates::Beretta(), "beretta_reload.ogg", 2),
+          GunEntry<ShootableObjHandler>("musket", "icon_musket.svg", GunTemplates::Musket(), "musket_reload.ogg", 1)};
 }
 
 }  // namespace Thumperoo

@@ -11,7 +11,10 @@ namespace Thumperoo {
 struct GunTemplates {
   static const Engine::Template& AK47();
   static const Engine::Template& Beretta();
+  static const Engine::Template& Musket();
   static const Engine::Template& Bullet();
+  // The same bullet drawn as a round ball.
+  static const Engine::Template& MusketBall();
   static const Engine::Template& BloodFX();
   static const Engine::Template& ImpactFX();
   // Bullet mass: with the launch force as an impulse it flies at bulletSpeed / mass,

@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/audio/SimpleAudioManager.h"
+#include "game/frame/Installers.h"
 
 namespace Thumperoo {
 
@@ -59,11 +61,43 @@ void AK47::StopShoot() {
   if (ShootableBehavior* s = shootableBehavior.Get()) s->StopShoot();
 }
 
+// ---- Musket
+
+void Musket::Inject(Container& c) { audioManager = c.TryResolve<SimpleAudioManager>(); }
+
+void Musket::Awake() {
+  AK47::Awake();
+  ThumperooInstaller::Inject(this);
+}
+
+void Musket::UpdateShooting(const Touch& t) {
+  if (!_subscribed) {
+    if (ShootableBehavior* s = shootableBehavior.Get()) {
+      _subscribed = true;
+      Ref<Musket> self = this;
+      s->OnFinishShooting.AddListener([self] {
+        if (Musket* m = self.Get())
+          if (m->IsActiveAndEnabled()) m->StartCoroutine(m->ReloadLater());
+      });
+    }
+  }
+  AK47::UpdateShooting(t);
+}
+
+Routine Musket::ReloadLater() {
+  co_await Waits::Seconds(0.5f);
+  if (audioManager && audioReload) audioManager->PlayerAudio(audioReload, 0.35f);
+}
+
 // ---- BerettaBullet
 
 void BerettaBullet::Awake() {
   Stuff::Awake();
   rgbody = GetComponent<Rigidbody2D>();
+  // Bullets share a layer that rays ignore; a fan leaves the muzzle overlapping, so
+  // they must not meet one another (each would stop the others at once).
+  const int layer = gameObject()->Layer();
+  Physics2D::IgnoreLayerCollision(layer, layer);
 }
 
 void BerettaBullet::OnEnable() {

@@ -45,6 +45,27 @@ class AK47 : public Engine::MonoBehaviour, public IShootable {
 // Takes the same steps as the rifle; only its template differs.
 class Beretta : public AK47 {};
 
+class SimpleAudioManager;
+
+// Fires a fan of balls each salvo and sounds its reload after every ball.
+class Musket : public AK47, public Engine::IInjectable {
+ public:
+  int32_t bulletsPerShot = 4;
+  std::shared_ptr<Engine::AudioClip> audioReload;
+  Engine::Ref<SimpleAudioManager> audioManager;
+
+  void Inject(Engine::Container& c) override;
+  void UpdateShooting(const Engine::Touch& t) override;
+
+ protected:
+  void Awake() override;
+  int BulletsPerSalvo() const override { return bulletsPerShot; }
+
+ private:
+  Engine::Routine ReloadLater();
+  bool _subscribed = false;
+};
+
 class BerettaBullet : public Stuff, public IBullet {
  public:
   int32_t damage = 100;

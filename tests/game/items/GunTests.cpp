@@ -2,6 +2,7 @@
 // bullets that wound, touches on the character or the bar make no gun, at most
 // `maxGun` fingers hold guns, and only a fast enough bullet wounds.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/items/ItemFixture.h"
@@ -137,4 +138,78 @@ TEST_F(GunTest, OnlyABulletFasterThanTheWoundingSpeedWounds) {
   // Launch speed over mass gives the flying speed.
   EXPECT_EQ(shoot(20 * GunTemplates::kBulletMass), 0) << "20 units a second is too slow";
   EXPECT_GT(shoot(45 * GunTemplates::kBulletMass), 0) << "45 units a second wounds";
+}
+
+TEST_F(GunTest, APistolHeldStillFiresItsFirstShotOneIntervalAfterTheTouch) {
+  BootGuns();
+  TapControl(button("beretta"));
+  ShootableObjHandler* pistol = gun("beretta");
+  ASSERT_NE(pistol, nullptr);
+  ASSERT_TRUE(pistol->IsEnabled());
+  float t = Now();
+  ItemBarScript::LoadScript(Down(0, kFreeSpace, t) + Up(0, t + 0.8f));
+  float downAt = -1, firstShot = -1;
+  for (int i = 0; i < 600 && InputScript::IsRunning(); ++i) {
+    Frames(1);
+    if (downAt < 0 && pistol->GunCount() > 0) downAt = Now();
+    if (firstShot < 0 && Pool::CountLive(GunTemplates::Bullet()) > 0) firstShot = Now();
+  }
+  ASSERT_GE(downAt, 0) << "no pistol appeared";
+  ASSERT_GE(firstShot, 0) << "the pistol never fired";
+  // Three shots a second: the first a third of a second on, give or take the next frame.
+  EXPECT_GT(firstShot - downAt, 0.3f);
+  EXPECT_LT(firstShot - downAt, 0.42f);
+}
+
+TEST_F(GunTest, ADragUnderHalfAUnitTurnsTheGunWithoutMovingIt) {
+  BootGuns();
+  ShootableObjHandler* ak = gun("ak47");
+  ASSERT_NE(ak, nullptr);
+  Vector3 w = Camera::Main()->ViewportToWorldPoint({kFreeSpace.x, kFreeSpace.y, 0});
+  w.z = 0;
+  float t = Now();
+  char moves[160];
+  Vector2 near = ViewportOfWorld(w + Vector3{0, 0.3f, 0});
+  Vector2 far = ViewportOfWorld(w + Vector3{0, 1.5f, 0});
+  std::snprintf(moves, sizeof moves, "%.4f move 0 %.5f %.5f\n%.4f move 0 %.5f %.5f\n", t + 0.2f, near.x, near.y,
+                t + 0.7f, far.x, far.y);
+  ItemBarScript::LoadScript(Down(0, kFreeSpace, t) + moves + Up(0, t + 1.3f));
+  Vector3 start{}, afterNear{}, afterFar{};
+  float turnedTo = 0;
+  bool haveStart = false;
+  for (int i = 0; i < 600 && InputScript::IsRunning(); ++i) {
+    Frames(1);
+    float now = Now() - t;
+    MonoBehaviour* g = ak->dicGun.empty() ? nullptr : ak->dicGun.begin()->second.Get();
+    if (!g) continue;
+    if (!haveStart && now > 0.05f && now < 0.15f) {
+      start = g->transform()->Position();
+      haveStart = true;
+    }
+    if (now > 0.6f && now < 0.68f) {
+      afterNear = g->transform()->Position();
+      turnedTo = g->transform()->EulerAngles().z;
+    }
+    if (now > 1.15f && now < 1.25f) afterFar = g->transform()->Position();
+  }
+  ASSERT_TRUE(haveStart);
+  EXPECT_LT((afterNear - start).magnitude(), 0.01f) << "a short drag leaves the gun where it is";
+  EXPECT_NEAR(std::fmod(turnedTo + 360.0f, 360.0f), 90.0f, 3.5f) << "but turns it the way it was dragged";
+  EXPECT_NEAR(afterFar.y, w.y + 1.5f, 0.05f) << "a long drag brings the gun along";
+}
+
+TEST_F(GunTest, AMusketFiresAFanOfFourBallsASalvo) {
+  BootGuns();
+  TapControl(button("musket"));
+  ShootableObjHandler* musket = gun("musket");
+  ASSERT_NE(musket, nullptr);
+  ASSERT_TRUE(musket->IsEnabled());
+  float t = Now();
+  ItemBarScript::LoadScript(Down(0, kFreeSpace, t) + Up(0, t + 1.3f));
+  int most = 0;
+  for (int i = 0; i < 600 && InputScript::IsRunning(); ++i) {
+    Frames(1);
+    most = std::max(most, Pool::CountLive(GunTemplates::MusketBall()));
+  }
+  EXPECT_EQ(most, 4) << "one salvo of four balls in the first 1.3 s";
 }
