@@ -213,3 +213,24 @@ TEST_F(GunTest, AMusketFiresAFanOfFourBallsASalvo) {
   }
   EXPECT_EQ(most, 4) << "one salvo of four balls in the first 1.3 s";
 }
+
+TEST_F(GunTest, AProjectileStopsAtTheCharacterWoundsItAndLeavesItsTrailBehind) {
+  BootGuns();
+  BodyPart* torso = plonko()->parts[1].Get();
+  ASSERT_NE(torso, nullptr);
+  auto* g = GameObject::Create("Shot");
+  g->transform()->SetPosition(torso->transform()->Position() + Vector3{-1.5f, 0, 0});
+  g->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+  g->AddComponent<CircleCollider2D>()->SetRadius(0.08f);
+  auto* trail = GameObject::Create("Trail", g->transform());
+  auto* p = g->AddComponent<Projectile>();
+  p->Detached = {trail};
+  Ref<Projectile> shot = p;
+  Ref<GameObject> left = trail;
+  int hp = torso->CurHP();
+  Seconds(0.5f);
+  EXPECT_FALSE(shot) << "the projectile is gone after its hit";
+  EXPECT_LT(torso->CurHP(), hp) << "and it wounded the torso";
+  ASSERT_TRUE(left) << "the trail outlives it";
+  EXPECT_EQ(left->transform()->Parent(), nullptr);
+}
