@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/items/firearms/GunRaid.h"
 #include "game/items/firearms/Guns.h"
 #include "game/items/firearms/ShootableObjHandler.h"
 #include "game/items/framework/Lifetime.h"
@@ -195,6 +196,42 @@ StuffEntry GunEntry(const char* id, const char* icon, const Template& gun, const
   return e;
 }
 }  // namespace
+
+const Template& GunTemplates::GunRaid() {
+  static const Template t{"GunRaid", [] {
+                            auto* g = GameObject::Create("GunRaid");
+                            auto* frame = g->AddComponent<SpriteRenderer>(
+                                Sprite::Load("art/items/guns/gun_raid_frame.svg", {0.5f, 0.5f}, kPixelsPerUnit));
+                            frame->SetSortingLayerName("Foreground");
+                            frame->sortingOrder = 54;
+                            auto* multi = g->AddComponent<MultiShootableBehavior>();
+                            const float hubs[4] = {78, 26, -26, -78};
+                            for (float y : hubs) {
+                              GameObject* gun = BuildGun({"RaidGun", "gun_raid_gun.svg", {0.214f, 0.5f}, {106, 2},
+                                                          "raid_fire.ogg", 4});
+                              gun->transform()->SetParent(g->transform());
+                              gun->transform()->SetLocalPosition({0, y / kPixelsPerUnit, 0});
+                              multi->shootableBehaviours.push_back(gun->GetComponent<ShootableBehavior>());
+                            }
+                            g->AddComponent<Thumperoo::GunRaid>();
+                            return g;
+                          }};
+  return t;
+}
+
+StuffEntry GunRaidItem(const std::string& id) {
+  StuffEntry e;
+  e.id = id;
+  e.tab = StuffTab::Gun;
+  e.icon = "art/items/guns/icon_gun_raid.svg";
+  e.addHandler = [](GameObject* g) -> StuffHandler* {
+    auto* h = g->AddComponent<GunRaidHandler>();
+    h->gunPrefab = GunTemplates::GunRaid();
+    h->audioReload = AudioClip::Load("sounds/gun/raid_deploy.ogg");
+    return h;
+  };
+  return e;
+}
 
 std::vector<StuffEntry> FirearmItems() {
   return {GunEntry<AK47Handler>("ak47", "icon_ak47.svg", GunTemplates::AK47(), "ak47_reload.ogg", 2),

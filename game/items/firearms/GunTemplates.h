@@ -1,6 +1,7 @@
 #pragma once
 // The built guns: their templates (gun, bullet, effects) and their bar entries in the
 // registry's order.
+#include <string>
 #include <vector>
 
 #include "engine/services/Pool.h"
@@ -12,6 +13,8 @@ struct GunTemplates {
   static const Engine::Template& AK47();
   static const Engine::Template& Beretta();
   static const Engine::Template& Musket();
+  // The battery: a frame with four guns on its hubs.
+  static const Engine::Template& GunRaid();
   static const Engine::Template& Bullet();
   // The same bullet drawn as a round ball.
   static const Engine::Template& MusketBall();
@@ -21,6 +24,9 @@ struct GunTemplates {
   // well above the wounding speed (and slow enough not to pass through a limb in a step).
   static constexpr float kBulletMass = 0.8f;
 };
+
+// The battery's entry under the id it is given: adds a GunRaidHandler with the battery.
+StuffEntry GunRaidItem(const std::string& id);
 
 // The gun entries of the bar, in the registry's order.
 std::vector<StuffEntry> FirearmItems();

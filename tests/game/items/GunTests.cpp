@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/items/ItemFixture.h"
+#include "game/items/firearms/GunRaid.h"
 #include "game/items/firearms/GunTemplates.h"
 #include "game/items/firearms/Guns.h"
 #include "game/items/firearms/ShootableObjHandler.h"
@@ -233,4 +234,26 @@ TEST_F(GunTest, AProjectileStopsAtTheCharacterWoundsItAndLeavesItsTrailBehind) {
   EXPECT_LT(torso->CurHP(), hp) << "and it wounded the torso";
   ASSERT_TRUE(left) << "the trail outlives it";
   EXPECT_EQ(left->transform()->Parent(), nullptr);
+}
+
+TEST_F(GunTest, TheGunRaidStandsWhileCurrentFiresWhereTheFingerHoldsAndGoesOnSwitch) {
+  Boot({StuffCatalog::Items().front(), GunRaidItem("test_raid")});
+  TapControl(button("test_raid"));
+  GunRaidHandler* h = nullptr;
+  for (auto& s : registry()->stuffs)
+    if (s && s->id == "test_raid") h = dynamic_cast<GunRaidHandler*>(s.Get());
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(h->IsEnabled());
+  ASSERT_TRUE(h->newGun) << "the battery stands in the room";
+  EXPECT_EQ(Pool::CountLive(GunTemplates::GunRaid()), 1);
+  Seen s = Watch(Down(0, kFreeSpace, Now()) + Up(0, Now() + 1.0f), gun("ak47"));
+  EXPECT_GT(s.maxBullets, 0) << "holding fires the battery";
+  ASSERT_TRUE(h->newGun);
+  Vector3 target = h->newGun->target;
+  Vector3 finger = Camera::Main()->ViewportToWorldPoint({kFreeSpace.x, kFreeSpace.y, 0});
+  EXPECT_NEAR(target.x, finger.x, 0.05f);
+  EXPECT_NEAR(target.y, finger.y, 0.05f);
+  TapControl(button("ak47"));
+  EXPECT_FALSE(h->newGun);
+  EXPECT_EQ(Pool::CountLive(GunTemplates::GunRaid()), 0) << "switching away takes the battery away";
 }
