@@ -257,3 +257,18 @@ TEST_F(GunTest, TheGunRaidStandsWhileCurrentFiresWhereTheFingerHoldsAndGoesOnSwi
   EXPECT_FALSE(h->newGun);
   EXPECT_EQ(Pool::CountLive(GunTemplates::GunRaid()), 0) << "switching away takes the battery away";
 }
+
+TEST_F(GunTest, HoldingTheRifleFromTheBarForFiveSecondsKillsAFreshCharacter) {
+  BootGuns();
+  ASSERT_FALSE(plonko()->IsDead());
+  int died = 0;
+  plonko()->OnPlonkoDie.AddListener([&died] { ++died; });
+  TapControl(button("ak47"));
+  ShootableObjHandler* ak = gun("ak47");
+  ASSERT_TRUE(ak->IsEnabled());
+  Seen s = Watch(Down(0, kFreeSpace, Now()) + Up(0, Now() + 5.0f), ak);
+  EXPECT_EQ(s.maxGuns, 1);
+  EXPECT_TRUE(plonko()->IsDead());
+  // Hits on the corpse raise the death again; at least the first one came.
+  EXPECT_GE(died, 1);
+}
