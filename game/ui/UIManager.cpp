@@ -260,48 +260,43 @@ void UIManager::SwitchSkin(const std::string& id) {
   Resume();
 }
 
-void UIManager::OnButtonSwitchRoom(const std::string& id) {
-  PlayClick();
-  if (IsOpen(dataManager ? dataManager->GetRoomSkinData(id) : nullptr)) {
-    SwitchRoom(id);
-    return;
-  }
-  AdsTriggerManager* trigger = adsTriggerManager.Get();
-  if (!trigger) return;
-  Ref<UIManager> self = this;
-  trigger->ShowRewardedAds(
-      [self, id] {
-        UIManager* ui = self.Get();
-        if (!ui || !ui->dataManager) return;
-        ui->dataManager->WatchAdsRoomSkin(id);
-        GameItemData* entry = ui->dataManager->GetRoomSkinData(id);
-        Refresh(Lookup(ui->btnRoom, id, true), entry);
-        if (IsOpen(entry))
-          ui->SwitchRoom(id);
-        else
-          ui->Resume();
-      },
-      nullptr, "");
-}
+void UIManager::OnButtonSwitchRoom(const std::string& id) { OnSettingsEntry(DataList::RoomSkins, id); }
 
-void UIManager::OnButtonSwitchSkin(const std::string& id) {
+void UIManager::OnButtonSwitchSkin(const std::string& id) { OnSettingsEntry(DataList::PlonkoSkins, id); }
+
+// Rooms and skins unlock the same way: switch at once when open, else watch an ad that
+// counts towards the entry and switch when that opens it.
+void UIManager::OnSettingsEntry(DataList list, const std::string& id) {
   PlayClick();
-  if (IsOpen(dataManager ? dataManager->GetPlonkoSkinData(id) : nullptr)) {
-    SwitchSkin(id);
+  auto entryOf = [list](DataManager* dm, const std::string& key) -> GameItemData* {
+    if (!dm) return nullptr;
+    return list == DataList::RoomSkins ? dm->GetRoomSkinData(key) : dm->GetPlonkoSkinData(key);
+  };
+  auto switchTo = [list](UIManager* ui, const std::string& key) {
+    if (list == DataList::RoomSkins)
+      ui->SwitchRoom(key);
+    else
+      ui->SwitchSkin(key);
+  };
+  if (IsOpen(entryOf(dataManager, id))) {
+    switchTo(this, id);
     return;
   }
   AdsTriggerManager* trigger = adsTriggerManager.Get();
   if (!trigger) return;
   Ref<UIManager> self = this;
   trigger->ShowRewardedAds(
-      [self, id] {
+      [self, id, list, entryOf, switchTo] {
         UIManager* ui = self.Get();
         if (!ui || !ui->dataManager) return;
-        ui->dataManager->WatchAdsPlonkoSkin(id);
-        GameItemData* entry = ui->dataManager->GetPlonkoSkinData(id);
-        Refresh(Lookup(ui->btnSkin, id, true), entry);
+        if (list == DataList::RoomSkins)
+          ui->dataManager->WatchAdsRoomSkin(id);
+        else
+          ui->dataManager->WatchAdsPlonkoSkin(id);
+        GameItemData* entry = entryOf(ui->dataManager, id);
+        Refresh(Lookup(list == DataList::RoomSkins ? ui->btnRoom : ui->btnSkin, id, true), entry);
         if (IsOpen(entry))
-          ui->SwitchSkin(id);
+          switchTo(ui, id);
         else
           ui->Resume();
       },

@@ -15,6 +15,7 @@
 #include "engine/services/Container.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
+#include "game/frame/DataManager.h"
 #include "game/frame/GameData.h"
 #include "game/items/framework/StuffCatalog.h"
 
@@ -117,6 +118,7 @@ class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable {
   void SelectStuffButton(const std::string& id);
   void UnselectStuffButton(const std::string& id);
   void SwitchRoom(const std::string& id);
+  void OnSettingsEntry(DataList list, const std::string& id);
   void SwitchSkin(const std::string& id);
   std::string CurrentRoomId() const;
   std::string CurrentSkinId() const;
