@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
+#include "game/character/KOScreen.h"
 #include "game/ui/ButtonItem.h"
 #include "game/ui/Tab.h"
 #include "game/ui/UIManager.h"
@@ -267,6 +268,9 @@ void BuildDeathCanvas(UIManager* ui, Transform* canvas) {
   });
   // A slow heartbeat draws the eye to the one thing to do.
   Tweens::Scale(revive->transform(), 1.08f, 0.55f).WithEase(Ease::InOutSine).WithLoops(-1, LoopMode::PingPong);
+  // The card's own controller: the jingle once it shows, the golden character put away
+  // when it closes. It wakes with the card's first showing, when the character exists.
+  root->gameObject()->AddComponent<KOScreen>();
   root->gameObject()->SetActive(false);
   ui->plonkoDieCanvas = root->gameObject();
 }

@@ -60,7 +60,10 @@ void StuffMagnet::EnableDragPart() {
   TargetJoint2D* j = AddOrbitJoint(torso->gameObject(), Flat(transform()->Position()));
   tJoint = j;
   torso->SetJointToTouch(j);
-  if (DragPlonko* d = p->dragger.Get()) d->SetDragging(true);
+  if (DragPlonko* d = p->dragger.Get()) {
+    d->SetDragging(true);
+    _raisedDragging = true;
+  }
   if (Rigidbody2D* b = torso->RgBody2D()) b->SetCenterOfMass({0, 0});
 }
 
@@ -70,6 +73,13 @@ void StuffMagnet::RemoveDragPart() {
   for (auto& [obj, joint] : tJointDic)
     if (TargetJoint2D* j = joint.Get()) Object::Destroy(j);
   tJointDic.clear();
+  // Left raised, the character would count as dragged long after the pull is gone
+  // (faces, states and the dragger read it); a finger's own drag keeps it.
+  if (_raisedDragging) {
+    _raisedDragging = false;
+    if (PlonkoController* p = plonko.Get())
+      if (DragPlonko* d = p->dragger.Get(); d && d->dicTargets.empty()) d->SetDragging(false);
+  }
 }
 
 bool StuffMagnet::Excluded(const Collider2D* c) {

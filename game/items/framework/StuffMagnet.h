@@ -52,6 +52,10 @@ class StuffMagnet : public Engine::MonoBehaviour, public Engine::IInjectable {
  private:
   void Capture();
   static bool Excluded(const Engine::Collider2D* c);
+
+  // Whether this magnet's torso joint raised the dragger's flag, so letting go lowers
+  // it again (unless a finger is dragging by then).
+  bool _raisedDragging = false;
 };
 
 }  // namespace Thumperoo
