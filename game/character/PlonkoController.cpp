@@ -11,6 +11,7 @@
 #include "game/character/CenterOfMass.h"
 #include "game/character/DragPlonko.h"
 #include "game/character/GoldPlonko.h"
+#include "game/items/explosives/Candy.h"
 #include "game/items/framework/Stuff.h"
 #include "game/character/JointPart.h"
 #include "game/character/PlonkoEmotion.h"
@@ -549,6 +550,54 @@ void PlonkoController::AntBringPlonkoToHive(Vector3 antHive, std::function<void(
 
 void PlonkoController::OpenMouthForEating() {
   if (PlonkoEmotionController* e = Emotion()) e->PlayAnimEating(0.5f);
+}
+
+void PlonkoController::EatCandy(Candy* candy) {
+  if (!candy) return;
+  candy->StopPhysic();
+  Transform* sweet = candy->transform();
+  Vector3 mouth = _mouth ? _mouth->Position() : sweet->Position();
+  // The sweet's life while it is swallowed: if it leaves the room on the way (cleared,
+  // or taken back by its full pool for a new sweet) it is no longer this sweet.
+  const uint32_t life = candy->ActivationEpoch();
+  Ref<PlonkoController> self(this);
+  Ref<Candy> eaten(candy);
+  Tweens::NewSequence()
+      .Then(Tweens::Move(sweet, mouth, 0.2f))
+      .At(0.1f, candy->Fading())
+      .At(0.1f, candy->ScaleDown())
+      .OnComplete([self, eaten, life] {
+        PlonkoController* c = self.Get();
+        Candy* k = eaten.Get();
+        if (!c || !k || k->ActivationEpoch() != life || !k->gameObject()->ActiveInHierarchy()) return;
+        const Template prefab = k->Prefab();
+        Stuff::Despawn(k->gameObject());
+        BodyPart* torso = c->parts.size() > 1 ? c->parts[1].Get() : nullptr;
+        // A belly that already burst (the torso is torn off) takes no more.
+        if (!torso || !torso->Linked()) return;
+        float from = c->_bellyTween.IsActive() ? c->_bellyTo : torso->transform()->LocalScale().x;
+        float toValue = from + 0.1f;
+        if (c->bellyThreshold > toValue) {
+          c->_bellyTo = toValue;
+          c->_bellyTween = torso->RunScale(0.2f, toValue);
+          k->PlayBiggerBellyAudio();
+          return;
+        }
+        c->_bellyTween.Kill();
+        Vector3 at = torso->transform()->Position();
+        if (ParticleEffectManager* fx = c->_particleEffectManager.Get()) fx->PlayMiniExplosionEffect(at);
+        k->PlayExplodeBellyAudio();
+        c->SeperateAll();
+        for (auto& ref : c->parts)
+          if (BodyPart* p = ref.Get())
+            if (Rigidbody2D* r = p->RgBody2D()) r->AddForce({0, 50});
+        torso->HideSkin();
+        if (BodyPart* head = c->Head()) head->GetDamage(head->CurHP(), DamageType::BySlice);
+        c->Die(DamageType::InstantDie);
+        for (int i = 0; i < 10; ++i)
+          if (GameObject* g = prefab ? Stuff::Spawn(prefab, at) : nullptr)
+            if (auto* sweetie = g->GetComponent<Candy>()) sweetie->PushUp(30);
+      });
 }
 
 void PlonkoController::ConvertToTeddy(float time) {

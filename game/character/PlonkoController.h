@@ -38,6 +38,7 @@ class DragPlonko;
 class JointPart;
 class PlonkoState;
 class DataManager;
+class Candy;
 
 // A rope end: the target joint is aimed at the object every physics step.
 struct JointedTuple {
@@ -67,7 +68,9 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
   std::vector<std::shared_ptr<Engine::AudioClip>> audioPlonkoFall;
   float idleCountDown = 2;
   float speakInterval = 4.5f;
-  float bellyThreshold = 2;
+  // The belly bursts on the sweet that would grow the torso to this x-scale: five
+  // sweets grow it, the sixth bursts it.
+  float bellyThreshold = 1.55f;
   DataManager* dataManager = nullptr;
   Engine::Ref<ParticleEffectManager> _particleEffectManager;
   float speakCountDownTime = 0;
@@ -176,6 +179,10 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
   void AntScarePlonko(Engine::Vector3 antScarePos);
   void AntBringPlonkoToHive(Engine::Vector3 antHive, std::function<void()> onHive = nullptr);
   void OpenMouthForEating();
+  // The sweet flies into the mouth and is swallowed: the belly grows by 0.1 of the
+  // torso's scale, or bursts when that would reach bellyThreshold. A sweet taken away
+  // before it is swallowed feeds nothing; a torn-open belly takes no more.
+  void EatCandy(Candy* candy);
   // The wait before the character comes back runs on the tween clock, which the
   // character's own deactivation cannot stop.
   void ConvertToTeddy(float time);
@@ -220,6 +227,10 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
   Engine::Routine LingerEnd(float duration);
   Engine::Coroutine _shockTimer, _linger, _lingerEnd;
   Engine::Tween _teddyReturn;
+  // The belly's growth under way and the scale it grows to, so sweets swallowed in
+  // quick succession each add their share.
+  Engine::Tween _bellyTween;
+  float _bellyTo = 0;
   Engine::Ref<Engine::GameObject> _teddy;
   Engine::Ref<BodyPart> _head;
   Engine::Ref<PlonkoBody> _body;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Application.h"
+#include "game/items/explosives/CandyTemplates.h"
 #include "game/items/firearms/GunTemplates.h"
 
 namespace Thumperoo {
@@ -41,6 +42,7 @@ std::vector<StuffEntry> StuffCatalog::Items() {
   if (TestItems()) return *TestItems();
   std::vector<StuffEntry> items;
   for (StuffEntry& e : FirearmItems()) items.push_back(std::move(e));
+  for (StuffEntry& e : HazardItems()) items.push_back(std::move(e));
   return items;
 }
 
