@@ -18,9 +18,9 @@ using namespace Engine;
 
 namespace {
 
-// The art is drawn at this many pixels a unit: a wrapped sweet is about half a unit
-// long, a good bite for the character's head.
-constexpr float kPixelsPerUnit = 125;
+// The art is drawn at this many pixels a unit: a wrapped sweet is about two thirds of a
+// unit long, half the head's width, so it reads as a sweet from across the room.
+constexpr float kPixelsPerUnit = 100;
 constexpr int kOrder = 58;
 
 struct Look {

@@ -16,8 +16,8 @@ struct CandyTemplates {
   // Light, so a swipe of a few units (times the sweet's force scale) throws it across
   // the room and the burst's push of 30 sends it well up.
   static constexpr float kMass = 0.06f;
-  static constexpr float kRadius = 0.17f;
-  static constexpr float kTriggerRadius = 0.22f;
+  static constexpr float kRadius = 0.21f;
+  static constexpr float kTriggerRadius = 0.27f;
 };
 
 // The candy's bar entry: "candy" on the stuff tab.
