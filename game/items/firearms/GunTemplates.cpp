@@ -1,5 +1,6 @@
 #include "game/items/firearms/GunTemplates.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/items/firearms/GunRaid.h"
+#include "game/items/firearms/GunRecoil.h"
 #include "game/items/firearms/Guns.h"
 #include "game/items/firearms/ShootableObjHandler.h"
 #include "game/items/framework/Lifetime.h"
@@ -47,42 +49,69 @@ GameObject* Burst(const char* name, Color from, Color to, int count, float speed
 
 struct GunLook {
   const char* name;
-  const char* art;
+  const char* art;  // under assets/
   Vector2 pivot;
   Vector2 muzzlePx;  // from the pivot, in pixels of the art
   const char* fire;
   float fireRate;
+  float flashSize = 0.6f;
+  // The kick of each shot (see GunRecoil) and where casings leave; no port, no casings.
+  float kick = 0.05f, climb = 3, recover = 0.08f;
+  bool ejects = false;
+  Vector2 ejectionPx{0, 0};
+  // Hand guns are drawn in front of the character.
+  const char* layer = "Foreground";
+  int order = 55;
 };
 
+Vector3 Px(Vector2 px) { return {px.x / kPixelsPerUnit, px.y / kPixelsPerUnit, 0}; }
+
+// The gun object: the behaviours sit on the root, which the finger moves and the aim
+// turns; the drawing, the muzzle and the ejection port sit on a child that kicks.
 GameObject* BuildGun(const GunLook& look) {
   auto* g = GameObject::Create(look.name);
-  auto* sr = g->AddComponent<SpriteRenderer>(
-      Sprite::Load(std::string("art/items/guns/") + look.art, look.pivot, kPixelsPerUnit));
-  sr->SetSortingLayerName("Foreground");
-  sr->sortingOrder = 55;
-  auto* muzzle = GameObject::Create("Muzzle", g->transform());
-  muzzle->transform()->SetLocalPosition({look.muzzlePx.x / kPixelsPerUnit, look.muzzlePx.y / kPixelsPerUnit, 0});
+  auto* body = GameObject::Create("Body", g->transform());
+  auto* sr = body->AddComponent<SpriteRenderer>(Sprite::Load(look.art, look.pivot, kPixelsPerUnit));
+  sr->SetSortingLayerName(look.layer);
+  sr->sortingOrder = look.order;
+  auto* muzzle = GameObject::Create("Muzzle", body->transform());
+  muzzle->transform()->SetLocalPosition(Px(look.muzzlePx));
   // The flash is one still particle of the flash art, drawn for a blink at the muzzle.
+  // A blink shorter than the gap between shots, or a fast gun's next flash would find
+  // the last one still playing and show nothing.
+  const float blink = std::min(0.06f, 0.75f / std::max(look.fireRate, 0.001f));
   auto* flash = muzzle->AddComponent<ParticleSystem>();
   flash->particleSprite = Sprite::Load("art/items/guns/muzzle_flash.svg", {0.175f, 0.5f}, kPixelsPerUnit);
-  flash->main.duration = 0.06f;
+  flash->main.duration = blink;
   flash->main.loop = false;
   flash->main.playOnAwake = false;
-  flash->main.startLifetime = 0.06f;
+  flash->main.startLifetime = blink;
   flash->main.startSpeed = 0;
-  flash->main.startSize = 0.6f;
+  flash->main.startSize = look.flashSize;
   flash->main.simulationSpace = ParticleSystemSimulationSpace::Local;
   flash->emission.rateOverTime = 0;
   flash->emission.bursts = {ParticleBurst(0, 1)};
   flash->shape.enabled = false;
-  flash->SetSortingLayerName("Foreground");
-  flash->sortingOrder = 56;
+  flash->SetSortingLayerName(look.layer);
+  flash->sortingOrder = look.order + 1;
   auto* shoot = g->AddComponent<ShootableBehavior>();
   shoot->bulletPrefab = GunTemplates::Bullet();
   shoot->shootPoint = muzzle->transform();
   shoot->muzzleVfx = flash;
   shoot->fireRate = look.fireRate;
   shoot->audioFire = AudioClip::Load(std::string("sounds/gun/") + look.fire);
+  auto* recoil = g->AddComponent<GunRecoil>();
+  recoil->shootable = shoot;
+  recoil->body = body->transform();
+  recoil->kick = look.kick;
+  recoil->climb = look.climb;
+  recoil->recover = look.recover;
+  if (look.ejects) {
+    auto* port = GameObject::Create("Ejection", body->transform());
+    port->transform()->SetLocalPosition(Px(look.ejectionPx));
+    recoil->ejection = port->transform();
+    recoil->casing = GunTemplates::ShellCasing();
+  }
   return g;
 }
 
@@ -147,10 +176,83 @@ const Template& GunTemplates::ImpactFX() {
   return t;
 }
 
+const Template& GunTemplates::ShellCasing() {
+  static const Template t{"ShellCasing", [] {
+                            auto* g = GameObject::Create("ShellCasing");
+                            auto* sr = g->AddComponent<SpriteRenderer>(Sprite::Load(
+                                "art/items/guns/shell_casing.svg", {0.5f, 0.5f}, kPixelsPerUnit));
+                            sr->SetSortingLayerName("Foreground");
+                            // Behind the gun that throws it.
+                            sr->sortingOrder = 54;
+                            g->AddComponent<Thumperoo::ShellCasing>();
+                            return g;
+                          }};
+  return t;
+}
+
+// Each gun: its art and muzzle, its rate, its flash and its kick. The rifles climb
+// little, the submachine gun climbs, the pistol snaps up, the machine gun on its bipod
+// barely moves but shakes hard and fast, the musket throws its whole weight back.
 const Template& GunTemplates::AK47() {
   static const Template t{"AK47", [] {
-                            GameObject* g = BuildGun({"AK47", "ak47.svg", {0.376f, 0.389f}, {104, 15},
-                                                      "ak47_fire.ogg", 10});
+                            GunLook look{"AK47", "art/items/guns/ak47.svg", {0.376f, 0.389f}, {104, 15},
+                                         "ak47_fire.ogg", 10};
+                            look.kick = 0.06f;
+                            look.climb = 3;
+                            look.ejects = true;
+                            look.ejectionPx = {26, 21};
+                            GameObject* g = BuildGun(look);
+                            g->AddComponent<Thumperoo::AK47>();
+                            return g;
+                          }};
+  return t;
+}
+
+const Template& GunTemplates::M16() {
+  static const Template t{"M16", [] {
+                            GunLook look{"M16", "art/items/firearms/m16.svg", {0.38f, 0.167f}, {112, 29},
+                                         "m16_fire.ogg", 12.5f};
+                            look.flashSize = 0.5f;
+                            look.kick = 0.04f;
+                            look.climb = 1.5f;
+                            look.recover = 0.06f;
+                            look.ejects = true;
+                            look.ejectionPx = {14, 32};
+                            GameObject* g = BuildGun(look);
+                            g->AddComponent<Thumperoo::AK47>();
+                            return g;
+                          }};
+  return t;
+}
+
+const Template& GunTemplates::Thompson() {
+  static const Template t{"Thompson", [] {
+                            GunLook look{"Thompson", "art/items/firearms/thompson.svg", {0.33f, 0.333f}, {114, 28},
+                                         "thompson_fire.ogg", 15.5f};
+                            look.flashSize = 0.55f;
+                            look.kick = 0.05f;
+                            look.climb = 5;
+                            look.recover = 0.06f;
+                            look.ejects = true;
+                            look.ejectionPx = {22, 34};
+                            GameObject* g = BuildGun(look);
+                            g->AddComponent<Thumperoo::AK47>();
+                            return g;
+                          }};
+  return t;
+}
+
+const Template& GunTemplates::MachineGun() {
+  static const Template t{"MachineGun", [] {
+                            GunLook look{"MachineGun", "art/items/firearms/machine_gun.svg", {0.241f, 0.375f},
+                                         {172, 30}, "machinegun_fire.ogg", 20.5f};
+                            look.flashSize = 0.85f;
+                            look.kick = 0.08f;
+                            look.climb = 1;
+                            look.recover = 0.045f;
+                            look.ejects = true;
+                            look.ejectionPx = {36, 38};
+                            GameObject* g = BuildGun(look);
                             g->AddComponent<Thumperoo::AK47>();
                             return g;
                           }};
@@ -159,8 +261,15 @@ const Template& GunTemplates::AK47() {
 
 const Template& GunTemplates::Beretta() {
   static const Template t{"Beretta", [] {
-                            GameObject* g = BuildGun({"Beretta", "beretta.svg", {0.286f, 0.393f}, {58, 17.5f},
-                                                      "beretta_fire.ogg", 3});
+                            GunLook look{"Beretta", "art/items/guns/beretta.svg", {0.286f, 0.393f}, {58, 17.5f},
+                                         "beretta_fire.ogg", 3};
+                            look.flashSize = 0.45f;
+                            look.kick = 0.05f;
+                            look.climb = 10;
+                            look.recover = 0.15f;
+                            look.ejects = true;
+                            look.ejectionPx = {28, 18};
+                            GameObject* g = BuildGun(look);
                             g->AddComponent<Thumperoo::Beretta>();
                             return g;
                           }};
@@ -169,8 +278,14 @@ const Template& GunTemplates::Beretta() {
 
 const Template& GunTemplates::Musket() {
   static const Template t{"Musket", [] {
-                            GameObject* g = BuildGun({"Musket", "musket.svg", {0.265f, 0.375f}, {148, 9.5f},
-                                                      "musket_fire.ogg", 1});
+                            // A muzzle-loader: no casings.
+                            GunLook look{"Musket", "art/items/guns/musket.svg", {0.265f, 0.375f}, {148, 9.5f},
+                                         "musket_fire.ogg", 1};
+                            look.flashSize = 0.9f;
+                            look.kick = 0.14f;
+                            look.climb = 6;
+                            look.recover = 0.35f;
+                            GameObject* g = BuildGun(look);
                             g->GetComponent<ShootableBehavior>()->bulletPrefab = GunTemplates::MusketBall();
                             auto* m = g->AddComponent<Thumperoo::Musket>();
                             m->audioReload = AudioClip::Load("sounds/gun/musket_reload.ogg");
@@ -185,7 +300,7 @@ StuffEntry GunEntry(const char* id, const char* icon, const Template& gun, const
   StuffEntry e;
   e.id = id;
   e.tab = StuffTab::Gun;
-  e.icon = std::string("art/items/guns/") + icon;
+  e.icon = icon;
   e.addHandler = [gun, reload, maxGun](GameObject* g) -> StuffHandler* {
     auto* h = g->AddComponent<H>();
     h->gunPrefab = gun;
@@ -207,8 +322,12 @@ const Template& GunTemplates::GunRaid() {
                             auto* multi = g->AddComponent<MultiShootableBehavior>();
                             const float hubs[4] = {78, 26, -26, -78};
                             for (float y : hubs) {
-                              GameObject* gun = BuildGun({"RaidGun", "gun_raid_gun.svg", {0.214f, 0.5f}, {106, 2},
-                                                          "raid_fire.ogg", 4});
+                              GunLook look{"RaidGun", "art/items/guns/gun_raid_gun.svg", {0.214f, 0.5f}, {106, 2},
+                                           "raid_fire.ogg", 4};
+                              look.kick = 0.04f;
+                              look.climb = 0;
+                              look.recover = 0.1f;
+                              GameObject* gun = BuildGun(look);
                               gun->transform()->SetParent(g->transform());
                               gun->transform()->SetLocalPosition({0, y / kPixelsPerUnit, 0});
                               multi->shootableBehaviours.push_back(gun->GetComponent<ShootableBehavior>());
@@ -234,9 +353,19 @@ StuffEntry GunRaidItem(const std::string& id) {
 }
 
 std::vector<StuffEntry> FirearmItems() {
-  return {GunEntry<AK47Handler>("ak47", "icon_ak47.svg", GunTemplates::AK47(), "ak47_reload.ogg", 2),
-          GunEntry<BerettaHandler>("beretta", "icon_beretta.svg", GunTemplates::Beretta(), "beretta_reload.ogg", 2),
-          GunEntry<ShootableObjHandler>("musket", "icon_musket.svg", GunTemplates::Musket(), "musket_reload.ogg", 1)};
+  return {
+      GunEntry<AK47Handler>("ak47", "art/items/guns/icon_ak47.svg", GunTemplates::AK47(), "ak47_reload.ogg", 2),
+      GunEntry<M16Handler>("m16", "art/items/firearms/icon_m16.svg", GunTemplates::M16(), "m16_reload.ogg", 2),
+      GunEntry<ThompsonHandler>("thompson", "art/items/firearms/icon_thompson.svg", GunTemplates::Thompson(),
+                                "thompson_reload.ogg", 2),
+      // Heavy: one at a time.
+      GunEntry<MachineGunHandler>("machine_gun", "art/items/firearms/icon_machine_gun.svg",
+                                  GunTemplates::MachineGun(), "machinegun_reload.ogg", 1),
+      GunEntry<BerettaHandler>("beretta", "art/items/guns/icon_beretta.svg", GunTemplates::Beretta(),
+                               "beretta_reload.ogg", 2),
+      GunEntry<ShootableObjHandler>("musket", "art/items/guns/icon_musket.svg", GunTemplates::Musket(),
+                                    "musket_reload.ogg", 1),
+      GunRaidItem("gun_raid")};
 }
 
 }  // namespace Thumperoo

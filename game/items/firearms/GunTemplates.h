@@ -11,6 +11,9 @@ namespace Thumperoo {
 
 struct GunTemplates {
   static const Engine::Template& AK47();
+  static const Engine::Template& M16();
+  static const Engine::Template& Thompson();
+  static const Engine::Template& MachineGun();
   static const Engine::Template& Beretta();
   static const Engine::Template& Musket();
   // The battery: a frame with four guns on its hubs.
@@ -20,6 +23,8 @@ struct GunTemplates {
   static const Engine::Template& MusketBall();
   static const Engine::Template& BloodFX();
   static const Engine::Template& ImpactFX();
+  // The spent case a gun throws out of its port on each shot.
+  static const Engine::Template& ShellCasing();
   // Bullet mass: with the launch force as an impulse it flies at bulletSpeed / mass,
   // well above the wounding speed (and slow enough not to pass through a limb in a step).
   static constexpr float kBulletMass = 0.8f;

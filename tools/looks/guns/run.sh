@@ -1,0 +1,26 @@
+#!/bin/sh
+# Pictures of every gun firing at the character, from real headless runs.
+#   tools/looks/guns/run.sh [BUILD_DIR] [OUT_DIR]
+# BUILD_DIR defaults to build/h-guns, OUT_DIR to /tmp/guns-looks. One run per gun; the
+# frame of each picture (after FRAME=) is picked to catch a muzzle flash.
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+build=${1:-$root/build/h-guns}
+out=${2:-/tmp/guns-looks}
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+shoot() {
+  id=$1 frame=$2
+  THUMPEROO_ASSETS="$root/assets" "$build/app/thumperoo" --headless --seed 1 --frames $((frame + 1)) \
+    --data-dir "$data/$id" --input "$here/$id.txt" --screenshot "$out/$id.png@$frame" >"$out/$id.log" 2>&1
+  echo "$out/$id.png"
+}
+shoot ak47 164
+shoot m16 167
+shoot thompson 166
+shoot machine_gun 134
+shoot beretta 162
+shoot musket 182
+shoot gun_raid 137
