@@ -1,9 +1,12 @@
 #include "game/character/GoldPlonko.h"
 
+#include <string>
+#include <vector>
+
+#include "engine/anim/Anim.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/tween/Tween.h"
 #include "game/character/BodyPart.h"
 #include "game/character/PlonkoController.h"
 
@@ -12,21 +15,71 @@ namespace Thumperoo {
 using namespace Engine;
 
 namespace {
-// Spins the sparkle behind the figure while it flies; its switch is the animation's.
-class GoldShine : public MonoBehaviour {
- public:
-  Ref<Transform> sparkle;
+constexpr const char* kHalo = "Sparkle";
+constexpr const char* kFigure = "Figure";
+constexpr int kOrderHalo = 139, kOrderFigure = 140, kOrderStars = 141;
+constexpr float kLap = 1.5f;  // one turn of the halo, and the loop of the whole clip
+constexpr float kHaloScale = 1.5f;  // its glow reaches just past the figure
 
- protected:
-  void OnEnable() override {
-    if (Transform* s = sparkle.Get()) _spin = Tweens::RotateLocalZ(s, -360, 1.5f).WithRelative().WithEase(Ease::Linear).WithLoops(-1);
-  }
-  void OnDisable() override { _spin.Kill(); }
-
- private:
-  Tween _spin;
+// Small stars about the figure, each flashing once a lap at its own moment.
+struct Star {
+  const char* name;
+  Vector2 at;
+  float start, peak;  // when it flashes in the lap, and its size
 };
+constexpr Star kStars[] = {
+    {"Star1", {-1.2f, 1.45f}, 0.05f, 1.1f},
+    {"Star2", {1.3f, 0.55f}, 0.5f, 0.9f},
+    {"Star3", {-1.15f, -0.65f}, 0.9f, 1.0f},
+    {"Star4", {1.0f, 1.75f}, 1.15f, 0.75f},
+};
+constexpr float kFlash = 0.3f;
+
+AnimationCurve Smooth(std::vector<std::pair<float, float>> points) {
+  return AnimationCurve::Points(points, CurveInterpolation::Smooth);
+}
 }  // namespace
+
+const std::shared_ptr<AnimationClip>& GoldPlonko::ShineClip() {
+  static const std::shared_ptr<AnimationClip> clip = [] {
+    auto c = AnimationClip::Create(kShineClip, kLap, true);
+    c->SetActive(kHalo, {{0, true}});
+    c->SetRotation(kHalo, AnimationCurve::Linear(0, 0, kLap, -360));
+    AnimationCurve breathe = Smooth({{0, kHaloScale},
+                                     {kLap / 4, kHaloScale * 1.18f},
+                                     {kLap / 2, kHaloScale},
+                                     {kLap * 3 / 4, kHaloScale * 1.18f},
+                                     {kLap, kHaloScale}});
+    c->SetScale(kHalo, breathe, breathe);
+    c->SetAlpha(kHalo, Smooth({{0, 0.85f}, {kLap / 2, 1}, {kLap, 0.85f}}));
+    // A gentle rock and bob, so it reads as alive on its way in.
+    c->SetRotation(kFigure, Smooth({{0, 0}, {kLap / 4, 7}, {kLap * 3 / 4, -7}, {kLap, 0}}));
+    c->SetPosition(kFigure, {}, Smooth({{0, 0}, {kLap / 2, 0.08f}, {kLap, 0}}));
+    for (const Star& s : kStars) {
+      // A flash in alpha, not in scale: a picture drawn at a size that keeps changing
+      // borrows its nearest cached raster, which for a star grown from nothing is a blot.
+      c->SetActive(s.name, {{0, true}});
+      c->SetAlpha(s.name, AnimationCurve::Points(
+                              {{0, 0}, {s.start, 0}, {s.start + kFlash / 2, 1}, {s.start + kFlash, 0}, {kLap, 0}}));
+      c->SetRotation(s.name, AnimationCurve::Linear(s.start, 0, s.start + kFlash, -90));
+    }
+    return c;
+  }();
+  return clip;
+}
+
+const std::shared_ptr<AnimationClip>& GoldPlonko::RestClip() {
+  static const std::shared_ptr<AnimationClip> clip = [] {
+    // Spent: no glow and no stars, the figure upright on its body.
+    auto c = AnimationClip::Create(kRestClip, 0, false);
+    c->SetActive(kHalo, {{0, false}});
+    c->SetRotation(kFigure, AnimationCurve::Constant(0, 0, 0));
+    c->SetPosition(kFigure, {}, AnimationCurve::Constant(0, 0, 0));
+    for (const Star& s : kStars) c->SetActive(s.name, {{0, false}});
+    return c;
+  }();
+  return clip;
+}
 
 const Template& GoldPlonko::Prefab() {
   static const Template t{"GoldPlonko", [] {
@@ -34,20 +87,28 @@ const Template& GoldPlonko::Prefab() {
                             auto* body = g->AddComponent<Rigidbody2D>();
                             body->SetGravityScale(1);
                             g->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
-                            auto* glow = GameObject::Create("Sparkle");
-                            glow->transform()->SetParent(g->transform(), false);
-                            auto* gs = glow->AddComponent<SpriteRenderer>();
-                            gs->SetSprite("art/character/gold/sparkle.svg");
-                            gs->sortingOrder = 139;
-                            auto* fig = GameObject::Create("Figure");
-                            fig->transform()->SetParent(g->transform(), false);
-                            auto* fs = fig->AddComponent<SpriteRenderer>();
-                            fs->SetSprite("art/character/gold/figure.svg");
-                            fs->sortingOrder = 140;
-                            auto* shine = g->AddComponent<GoldShine>();
-                            shine->sparkle = glow->transform();
+                            auto sprite = [g](const char* name, const char* path, int order, Vector2 at) {
+                              auto* child = GameObject::Create(name);
+                              child->transform()->SetParent(g->transform(), false);
+                              child->transform()->SetLocalPosition({at.x, at.y, 0});
+                              auto* sr = child->AddComponent<SpriteRenderer>();
+                              sr->SetSprite(path);
+                              sr->sortingOrder = order;
+                              return child;
+                            };
+                            sprite(kHalo, "art/character/gold/halo.svg", kOrderHalo, {});
+                            sprite(kFigure, "art/character/gold/figure.svg", kOrderFigure, {});
+                            for (const Star& s : kStars) {
+                              GameObject* star = sprite(s.name, "art/character/gold/twinkle.svg", kOrderStars, s.at);
+                              star->transform()->SetLocalScale({s.peak, s.peak, 1});
+                              star->GetComponent<SpriteRenderer>()->color.a = 0;  // unseen until it flashes
+                            }
+                            auto* player = g->AddComponent<ClipPlayer>();
+                            player->AddClip(ShineClip());
+                            player->AddClip(RestClip());
+                            player->playAutomatically = kShineClip;
                             auto* gold = g->AddComponent<GoldPlonko>();
-                            gold->anim = shine;
+                            gold->anim = player;
                             gold->rb = body;
                             return g;
                           }};
@@ -56,10 +117,12 @@ const Template& GoldPlonko::Prefab() {
 
 void GoldPlonko::Awake() {
   if (!rb) rb = GetComponent<Rigidbody2D>();
+  if (!anim) anim = GetComponent<ClipPlayer>();
 }
 
 void GoldPlonko::OnEnable() {
-  if (Behaviour* a = anim.Get()) a->SetEnabled(true);
+  // Switched back on, the player starts the flight clip over by itself.
+  if (ClipPlayer* a = anim.Get()) a->SetEnabled(true);
   if (Rigidbody2D* b = rb.Get()) b->SetIsKinematic(true);
   isMoving = true;
 }
@@ -80,7 +143,11 @@ void GoldPlonko::Update() {
 
 void GoldPlonko::Burst() {
   isMoving = false;
-  if (Behaviour* a = anim.Get()) a->SetEnabled(false);
+  if (ClipPlayer* a = anim.Get()) {
+    a->Play(kRestClip);
+    a->Evaluate(0);
+    a->SetEnabled(false);
+  }
   if (Rigidbody2D* b = rb.Get()) b->SetIsKinematic(false);
   Vector3 at = transform()->Position();
   std::vector<Collider2D*> found = Physics2D::OverlapCircleAll({at.x, at.y}, kBlastRadius, Physics2D::AllLayers);

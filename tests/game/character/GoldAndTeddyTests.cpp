@@ -18,14 +18,30 @@ TEST_F(GoldAndTeddyTest, TheGoldenCharacterFliesAtTheHeadAndBlowsTheCharacterApa
   auto* gold = g->GetComponent<GoldPlonko>();
   EXPECT_TRUE(gold->isMoving);
   EXPECT_TRUE(gold->rb->IsKinematic());
+  Transform* halo = g->transform()->Find("Sparkle");
+  ASSERT_NE(halo, nullptr);
+  EXPECT_TRUE(gold->anim->IsPlaying(GoldPlonko::kShineClip));
+  float turn = halo->LocalEulerAngles().z;
+  Frames(3);
+  EXPECT_NE(halo->LocalEulerAngles().z, turn) << "the halo turns in flight";
   for (int i = 0; i < 600 && gold->isMoving; ++i) Frames(1);
   EXPECT_FALSE(gold->isMoving);
   EXPECT_FALSE(gold->anim->IsEnabled()) << "the spin stops when it bursts";
+  EXPECT_FALSE(halo->gameObject()->ActiveSelf()) << "a spent figure no longer glows";
   EXPECT_FALSE(gold->rb->IsKinematic());
   EXPECT_TRUE(plonko->IsDead());
   for (auto& p : plonko->parts) EXPECT_FALSE(p->Linked()) << "blown apart";
   plonko->DisableGoldPlonko();
   EXPECT_FALSE(plonko->goldPlonko);
+  // The pool hands the same figure out again: it shines and flies anew.
+  plonko->Reincarnate();
+  plonko->SpawnGoldPlonko();
+  Seconds(1.1f);
+  ASSERT_EQ(plonko->goldPlonko.Get(), g);
+  EXPECT_TRUE(gold->isMoving);
+  EXPECT_TRUE(gold->anim->IsEnabled());
+  EXPECT_TRUE(gold->anim->IsPlaying(GoldPlonko::kShineClip));
+  EXPECT_TRUE(halo->gameObject()->ActiveSelf());
 }
 
 TEST_F(GoldAndTeddyTest, TeddyHitsHurtOnlyAboveSpeedSixAndSoundAboveFivePointFour) {
