@@ -281,3 +281,41 @@ TEST_F(RackTest, FettersStayWhenAnotherItemIsPicked) {
   EXPECT_EQ(f->TiedPart(), foot);
 }
 
+
+TEST_F(RackTest, AFreeManacleLocksOnALimbItSwingsIntoButNotWhileAFingerHoldsIt) {
+  BootRack();
+  Tap(kTopLeft);
+  Fetter* f = rack()->FetterIn(0);
+  ASSERT_NE(f, nullptr);
+  BodyPart* hand = Part(BodyPartType::LeftHand);
+  auto ringOnto = [f](BodyPart* p) {
+    Vector3 at = p->transform()->Position();
+    f->ManacleBody()->transform()->SetPosition(at);
+    f->Handle()->transform()->SetPosition(at);
+  };
+
+  // Held by a finger elsewhere: only what lies under the finger is taken.
+  char script[96];
+  std::snprintf(script, sizeof script, "%.4f down 0 0.3 0.7\n%.4f up 0\n", Now(), Now() + 0.6f);
+  ItemBarScript::LoadScript(script);
+  Seconds(0.3f);
+  ASSERT_TRUE(f->controlled);
+  ASSERT_TRUE(f->audioSource->IsPlaying()) << "the drag loop sounds while the finger drags";
+  ringOnto(hand);
+  Frames(3);
+  EXPECT_EQ(f->TiedPart(), nullptr);
+
+  Seconds(0.4f);
+  ASSERT_FALSE(InputScript::IsRunning());
+  EXPECT_FALSE(f->controlled);
+  EXPECT_FALSE(f->tJoint->IsEnabled());
+  // The loop plays out its pass and ends.
+  Seconds(f->audioDrag.front()->Length() + 0.1f);
+  EXPECT_FALSE(f->audioSource->IsPlaying());
+
+  Seconds(1);
+  ringOnto(hand);
+  Frames(3);
+  EXPECT_EQ(f->TiedPart(), hand);
+  EXPECT_EQ(hand->Catched(), 1);
+}
