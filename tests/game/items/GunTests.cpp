@@ -1,12 +1,14 @@
 // The hand guns in the real game scene with the build's own bar: a held rifle fires
 // bullets that wound, touches on the character or the bar make no gun, at most
-// `maxGun` fingers hold guns, and only a fast enough bullet wounds.
+// `maxGun` fingers hold guns, only a fast enough bullet wounds, every gun of the bar
+// wounds, and a revival gives the same gun back.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "game/items/ItemFixture.h"
 #include "game/items/firearms/GunRaid.h"
+#include "game/items/firearms/GunRecoil.h"
 #include "game/items/firearms/GunTemplates.h"
 #include "game/items/firearms/Guns.h"
 #include "game/items/firearms/ShootableObjHandler.h"
@@ -43,6 +45,19 @@ class GunTest : public ItemGameTest {
     for (auto& h : registry()->stuffs)
       if (h && h->id == id) return dynamic_cast<ShootableObjHandler*>(h.Get());
     return nullptr;
+  }
+  // A whole character for the next case: through the death canvas's revive control
+  // when it died, else by reviving it where it hangs.
+  void Heal() {
+    if (plonko()->IsDead()) {
+      for (int i = 0; i < 240 && !ui()->DeathCanvasShown(); ++i) Frames(1);
+      ASSERT_TRUE(ui()->DeathCanvasShown());
+      TapControl(ui()->reviveButton.Get());
+      ASSERT_FALSE(plonko()->IsDead());
+    } else {
+      plonko()->Reincarnate();
+      Seconds(0.2f);
+    }
   }
   struct Seen {
     int maxGuns = 0;
@@ -271,4 +286,143 @@ TEST_F(GunTest, HoldingTheRifleFromTheBarForFiveSecondsKillsAFreshCharacter) {
   EXPECT_TRUE(plonko()->IsDead());
   // Hits on the corpse raise the death again; at least the first one came.
   EXPECT_GE(died, 1);
+}
+
+TEST_F(GunTest, TheGunTabListsEveryGunInItsOrder) {
+  BootGuns();
+  const std::vector<std::string> order = {"ak47", "m16", "thompson", "machine_gun", "beretta", "musket", "gun_raid"};
+  std::vector<std::string> ids;
+  for (const StuffEntry& e : FirearmItems()) {
+    EXPECT_EQ(e.tab, StuffTab::Gun) << e.id;
+    ids.push_back(e.id);
+  }
+  // Items added after the raid are welcome; these come first, in this order.
+  ASSERT_GE(ids.size(), order.size());
+  EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + static_cast<long>(order.size())), order);
+  // And so the bar shows them, left to right.
+  float lastX = -1e9f;
+  for (const std::string& id : order) {
+    ButtonItem* b = button(id);
+    ASSERT_NE(b, nullptr) << id;
+    float x = b->GetComponent<RectTransform>()->GetScreenRect().center().x;
+    EXPECT_GT(x, lastX) << id << " sits right of the one before";
+    lastX = x;
+  }
+  TapControl(button("gun_raid"));
+  EXPECT_EQ(registry()->CurrentStuffId(), "gun_raid");
+  EXPECT_NE(dynamic_cast<GunRaidHandler*>(registry()->CurrentStuff()), nullptr) << "gun_raid is the battery";
+  EXPECT_EQ(Pool::CountLive(GunTemplates::GunRaid()), 1);
+}
+
+// Every hand gun picked on the bar and held still on free space: its shots fly faster
+// than the wounding speed, and they wound.
+TEST_F(GunTest, EveryHandGunPickedOnTheBarWoundsWithItsShots) {
+  struct Case {
+    const char* id;
+    int maxGun;
+    float hold;  // its first shot and the flight to the character, with room to spare
+  };
+  const Case cases[] = {{"ak47", 2, 0.5f},        {"m16", 2, 0.5f},     {"thompson", 2, 0.5f},
+                        {"machine_gun", 1, 0.4f}, {"beretta", 2, 0.8f}, {"musket", 1, 1.4f}};
+  BootGuns();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    TapControl(button(c.id));
+    ShootableObjHandler* h = gun(c.id);
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(h->IsEnabled());
+    EXPECT_EQ(h->maxGun, c.maxGun);
+    const int before = TotalHP(plonko());
+    float t = Now();
+    ItemBarScript::LoadScript(Down(0, kFreeSpace, t) + Up(0, t + c.hold));
+    float slowest = 1e9f;
+    int measured = 0, guns = 0;
+    for (int i = 0; i < 240 && InputScript::IsRunning(); ++i) {
+      Frames(1);
+      guns = std::max(guns, h->GunCount());
+      for (auto& r : Stuff::ActiveStuffs())
+        if (auto* b = dynamic_cast<BerettaBullet*>(r.Get()))
+          if (Rigidbody2D* body = b->rgbody.Get()) {
+            // Measured in flight, once it has had its push.
+            float v = body->Velocity().magnitude();
+            if (v > 0) slowest = std::min(slowest, v), ++measured;
+          }
+    }
+    Seconds(0.2f);
+    EXPECT_EQ(guns, 1) << "one gun under the finger";
+    EXPECT_LT(TotalHP(plonko()), before) << "its shots wounded";
+    ASSERT_GT(measured, 0);
+    EXPECT_GT(slowest, 30.0f) << "its shots fly above the wounding speed";
+    Heal();
+  }
+}
+
+// Each shot kicks the gun and throws a casing from its port; the musket, loaded from
+// the muzzle, throws none. The casings are gone soon after.
+TEST_F(GunTest, AFiringGunKicksAndThrowsCasingsExceptTheMusket) {
+  BootGuns();
+  struct Case {
+    const char* id;
+    float hold;
+    bool casings;
+  };
+  for (Case c : {Case{"m16", 0.4f, true}, Case{"musket", 1.2f, false}}) {
+    SCOPED_TRACE(c.id);
+    TapControl(button(c.id));
+    ShootableObjHandler* h = gun(c.id);
+    ASSERT_TRUE(h && h->IsEnabled());
+    float t = Now();
+    ItemBarScript::LoadScript(Down(0, kFreeSpace, t) + Up(0, t + c.hold));
+    float most = 0;
+    int casings = 0;
+    for (int i = 0; i < 200 && InputScript::IsRunning(); ++i) {
+      Frames(1);
+      casings = std::max(casings, Pool::CountLive(GunTemplates::ShellCasing()));
+      if (!h->dicGun.empty())
+        if (MonoBehaviour* g = h->dicGun.begin()->second.Get())
+          if (auto* r = g->GetComponent<GunRecoil>()) most = std::max(most, r->Kick());
+    }
+    EXPECT_GT(most, 0.5f) << "the gun kicked";
+    EXPECT_EQ(casings > 0, c.casings);
+    Seconds(1);
+    EXPECT_EQ(Pool::CountLive(GunTemplates::ShellCasing()), 0) << "casings are short-lived";
+    Heal();
+  }
+}
+
+TEST_F(GunTest, RevivalBringsTheCharacterBackWithTheSameGunSelected) {
+  BootGuns();
+  TapControl(button("thompson"));
+  ShootableObjHandler* smg = gun("thompson");
+  ASSERT_TRUE(smg && smg->IsEnabled());
+  // Holding fire until the character dies.
+  float t = Now();
+  bool diedWithNoGun = false;
+  ItemBarScript::LoadScript(Down(0, kFreeSpace, t) + Up(0, t + 6.0f));
+  for (int i = 0; i < 600 && InputScript::IsRunning(); ++i) {
+    Frames(1);
+    if (plonko()->IsDead() && !diedWithNoGun) {
+      Frames(1);
+      diedWithNoGun = smg->GunCount() == 0 && !smg->IsEnabled();
+    }
+  }
+  ASSERT_TRUE(plonko()->IsDead());
+  EXPECT_TRUE(diedWithNoGun) << "a death takes the gun away and the item stops answering";
+  for (int i = 0; i < 180 && !ui()->DeathCanvasShown(); ++i) Frames(1);
+  ASSERT_TRUE(ui()->DeathCanvasShown());
+  TapControl(ui()->reviveButton.Get());
+  ASSERT_FALSE(plonko()->IsDead());
+  EXPECT_FALSE(ui()->DeathCanvasShown());
+  EXPECT_EQ(registry()->CurrentStuffId(), "thompson");
+  EXPECT_TRUE(smg->IsEnabled());
+  EXPECT_TRUE(button("thompson")->Selected());
+  EXPECT_FALSE(button("ak47")->Selected());
+  EXPECT_EQ(smg->GunCount(), 0) << "the revive tap made no gun";
+  // A new touch on empty space makes a submachine gun that fires and wounds.
+  const int before = TotalHP(plonko());
+  Seen s = Watch(Down(0, kFreeSpace, Now()) + Up(0, Now() + 0.5f), smg);
+  EXPECT_EQ(s.maxGuns, 1);
+  EXPECT_GT(s.maxBullets, 0);
+  Seconds(0.2f);
+  EXPECT_LT(TotalHP(plonko()), before);
 }
