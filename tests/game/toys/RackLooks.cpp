@@ -59,4 +59,15 @@ TEST_F(RackLooks, FourCornersFreeThenLockedOnHandsAndFeet) {
   for (int slot = 0; slot < RackHandler::kSlots; ++slot)
     EXPECT_NE(rack()->FetterIn(slot)->TiedPart(), nullptr) << slot;
   Shot("rack_four_locked");
+
+  // Closer: the rings on the hands and feet.
+  Camera* cam = Camera::Main();
+  const Vector3 was = cam->transform()->Position();
+  const float size = cam->orthographicSize;
+  Vector3 torso = Part(BodyPartType::Body)->transform()->Position();
+  cam->transform()->SetPosition({torso.x, torso.y, was.z});
+  cam->orthographicSize = 2.2f;
+  Shot("rack_four_locked_close");
+  cam->transform()->SetPosition(was);
+  cam->orthographicSize = size;
 }
