@@ -279,6 +279,19 @@ TEST_F(RackTest, FettersStayWhenAnotherItemIsPicked) {
   EXPECT_EQ(r->FetterIn(2), f);
   EXPECT_EQ(Pool::CountLive(FetterTemplates::Bottom()), 1);
   EXPECT_EQ(f->TiedPart(), foot);
+
+  // A corner's fetter switched off (not sent back to the pool) is switched on again by
+  // a tap there, with the pull it had.
+  Tap(kTopRight);
+  Fetter* top = r->FetterIn(1);
+  ASSERT_NE(top, nullptr);
+  top->gameObject()->SetActive(false);
+  Frames(1);
+  Tap(kTopRight);
+  EXPECT_EQ(r->FetterIn(1), top);
+  EXPECT_TRUE(top->gameObject()->ActiveInHierarchy());
+  EXPECT_EQ(top->GravityVector, RackHandler::kGravityVectors[1]);
+  EXPECT_EQ(Pool::CountLive(FetterTemplates::Top()), 1);
 }
 
 
