@@ -205,9 +205,13 @@ void BodyPart::ChangeSkin(const std::string& id) {
   PlonkoController* p = plonko.Get();
   if (!p) return;
   // Each head skin carries its own faces. A skin without them keeps the faces the
-  // controller had, so a refresh of the face never finds none.
+  // controller had, so a refresh of the face never finds none. The new head shows its
+  // face at once: switched in play, nothing else may refresh it for a long while.
   if (SpriteRenderer* r = currentSkin.Get())
-    if (auto* faces = r->gameObject()->GetComponentInChildren<PlonkoEmotionController>(true)) p->SetEmotion(faces);
+    if (auto* faces = r->gameObject()->GetComponentInChildren<PlonkoEmotionController>(true)) {
+      p->SetEmotion(faces);
+      faces->UpdateEmotion();
+    }
   if (PlonkoRope* ropes = p->Ropes()) ropes->ChangeRopeSkin(id);
 }
 

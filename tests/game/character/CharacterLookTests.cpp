@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "game/character/CharacterTest.h"
+#include "game/character/SkinsRooms.h"
 #include "game/character/ToyController.h"
 
 using namespace Engine;
@@ -47,6 +48,15 @@ class CharacterLook : public CharacterTest {
   }
   std::filesystem::path out;
 };
+
+// Up close, where seams between the pieces show.
+TEST_F(CharacterLook, SkinsUpClose) {
+  for (const SkinDef& d : SkinDefs()) {
+    plonko->ChangeBodySkin(d.id);
+    Seconds(0.3f);
+    Closeup("skin_close_" + d.id, Torso()->transform()->Position() + Vector3{0, 0.4f, 0}, 1.9f);
+  }
+}
 
 TEST_F(CharacterLook, GoldenCharacter) {
   plonko->SpawnGoldPlonko();

@@ -53,6 +53,19 @@ TEST_F(SkinRoomTest, EverySkinDressesAllSixPiecesAndAMixUnlocksByAds) {
   }
 }
 
+TEST_F(SkinRoomTest, ASkinSwitchedInPlayShowsItsFaceAtOnce) {
+  // From the settings panel, with the character idle: nothing else refreshes the face.
+  for (const SkinDef& d : SkinDefs()) {
+    SCOPED_TRACE(d.id);
+    plonko->ChangeBodySkin(d.id);
+    Frames(1);
+    int shown = 0;
+    for (auto* face : Head()->currentSkin->GetComponentsInChildren<PlonkoEmotion>(true)) shown += Shown(face->gameObject());
+    EXPECT_EQ(shown, 1) << "one face, on the new head";
+    EXPECT_EQ(plonko->Emotion(), Head()->currentSkin->GetComponentInChildren<PlonkoEmotionController>(true));
+  }
+}
+
 TEST_F(SkinRoomTest, RopesFollowTheSkinAndAnUnknownIdFallsBackToTheFirstEntry) {
   PlonkoRope* ropes = plonko->Ropes();
   ASSERT_NE(ropes, nullptr);
