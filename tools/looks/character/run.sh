@@ -35,4 +35,4 @@ run drag default room_1 240 drag.txt
 THUMPEROO_ASSETS="$root/assets" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy THUMPEROO_CHAR_SHOTS="$out" \
   "$build/tests/game/character/game_character_tests" --gtest_filter='CharacterLook*' >"$out/looktest.log" 2>&1 ||
   { tail -20 "$out/looktest.log"; exit 1; }
-ls "$out"/gold_*.png "$out"/electrocuted*.png "$out"/teddy*.png 2>/dev/null || true
+ls "$out"/skin_close_*.png "$out"/gold_*.png "$out"/electrocuted*.png "$out"/teddy*.png 2>/dev/null || true
