@@ -1,6 +1,7 @@
 #include "game/items/toys/Fetter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -190,8 +191,10 @@ void Fetter::EndDrag() {
 void Fetter::OfferUnderFinger(const Touch& t) {
   if (tiedPart) return;
   // Any layer: the limb may lie under the manacle's own colliders.
-  for (Collider2D* c : Physics2D::OverlapPointAll(WorldPoint(t.position), Physics2D::AllLayers))
-    if (TiePlonko(c)) return;
+  std::array<Collider2D*, 8> under{};
+  const int n = Physics2D::OverlapPointNonAlloc(WorldPoint(t.position), under, Physics2D::AllLayers);
+  for (int i = 0; i < n; ++i)
+    if (TiePlonko(under[static_cast<size_t>(i)])) return;
 }
 
 bool Fetter::TiePlonko(Collider2D* collider) {
