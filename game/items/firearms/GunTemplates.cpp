@@ -59,9 +59,6 @@ struct GunLook {
   float kick = 0.05f, climb = 3, recover = 0.08f;
   bool ejects = false;
   Vector2 ejectionPx{0, 0};
-  // Hand guns are drawn in front of the character.
-  const char* layer = "Foreground";
-  int order = 55;
 };
 
 Vector3 Px(Vector2 px) { return {px.x / kPixelsPerUnit, px.y / kPixelsPerUnit, 0}; }
@@ -72,8 +69,8 @@ GameObject* BuildGun(const GunLook& look) {
   auto* g = GameObject::Create(look.name);
   auto* body = GameObject::Create("Body", g->transform());
   auto* sr = body->AddComponent<SpriteRenderer>(Sprite::Load(look.art, look.pivot, kPixelsPerUnit));
-  sr->SetSortingLayerName(look.layer);
-  sr->sortingOrder = look.order;
+  sr->SetSortingLayerName("Foreground");
+  sr->sortingOrder = 55;
   auto* muzzle = GameObject::Create("Muzzle", body->transform());
   muzzle->transform()->SetLocalPosition(Px(look.muzzlePx));
   // The flash is one still particle of the flash art, drawn for a blink at the muzzle.
@@ -92,8 +89,8 @@ GameObject* BuildGun(const GunLook& look) {
   flash->emission.rateOverTime = 0;
   flash->emission.bursts = {ParticleBurst(0, 1)};
   flash->shape.enabled = false;
-  flash->SetSortingLayerName(look.layer);
-  flash->sortingOrder = look.order + 1;
+  flash->SetSortingLayerName("Foreground");
+  flash->sortingOrder = 56;
   auto* shoot = g->AddComponent<ShootableBehavior>();
   shoot->bulletPrefab = GunTemplates::Bullet();
   shoot->shootPoint = muzzle->transform();
