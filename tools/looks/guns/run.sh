@@ -2,7 +2,8 @@
 # Pictures of every gun firing at the character, from real headless runs.
 #   tools/looks/guns/run.sh [BUILD_DIR] [OUT_DIR]
 # BUILD_DIR defaults to build/h-guns, OUT_DIR to /tmp/guns-looks. One run per gun; the
-# frame of each picture (after FRAME=) is picked to catch a muzzle flash.
+# frame of each picture is picked to catch a muzzle flash within the first shots (the
+# fast guns kill within a second, and then the gun is gone).
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -17,10 +18,10 @@ shoot() {
     --data-dir "$data/$id" --input "$here/$id.txt" --screenshot "$out/$id.png@$frame" >"$out/$id.log" 2>&1
   echo "$out/$id.png"
 }
-shoot ak47 164
-shoot m16 167
-shoot thompson 166
-shoot machine_gun 134
-shoot beretta 162
+shoot ak47 140
+shoot m16 137
+shoot thompson 138
+shoot machine_gun 131
+shoot beretta 142
 shoot musket 182
 shoot gun_raid 137
