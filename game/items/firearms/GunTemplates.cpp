@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/items/firearms/GunRaid.h"
+#include "game/items/firearms/RackHandler.h"
 #include "game/items/firearms/GunRecoil.h"
 #include "game/items/firearms/Guns.h"
 #include "game/items/firearms/ShootableObjHandler.h"
@@ -362,7 +363,7 @@ std::vector<StuffEntry> FirearmItems() {
                                "beretta_reload.ogg", 2),
       GunEntry<ShootableObjHandler>("musket", "art/items/guns/icon_musket.svg", GunTemplates::Musket(),
                                     "musket_reload.ogg", 1),
-      GunRaidItem("gun_raid")};
+      GunRaidItem("gun_raid"), RackItem()};
 }
 
 }  // namespace Thumperoo

@@ -68,7 +68,9 @@ TEST_F(DeathAndMagnetTest, ThePullGoingLowersTheDragFlagUnlessAFingerDrags) {
   for (auto& k : cases) {
     SCOPED_TRACE(k.name);
     k.before();
-    if (k.stillDragging) ASSERT_NE(drag()->JointOf(0), nullptr) << "the finger took the hand";
+    if (k.stillDragging) {
+      ASSERT_NE(drag()->JointOf(0), nullptr) << "the finger took the hand";
+    }
     auto* g = GameObject::Create("Magnet");
     g->transform()->SetPosition(Torso()->transform()->Position() + Vector3{0, 0.5f, 0});
     auto* magnet = g->AddComponent<StuffMagnet>();
@@ -79,7 +81,9 @@ TEST_F(DeathAndMagnetTest, ThePullGoingLowersTheDragFlagUnlessAFingerDrags) {
     Frames(2);
     EXPECT_FALSE(magnet->tJoint);
     EXPECT_EQ(drag()->Dragging(), k.stillDragging);
-    if (k.stillDragging) EXPECT_NE(drag()->JointOf(0), nullptr) << "the finger keeps its hand";
+    if (k.stillDragging) {
+      EXPECT_NE(drag()->JointOf(0), nullptr) << "the finger keeps its hand";
+    }
     k.after();
     Object::Destroy(g);
     Seconds(1);  // the swing the pull left dies down before the next finger aims at a hand

@@ -62,7 +62,9 @@ TEST_F(EffectTest, TheTeddyStandsInAndTheCharacterComesBackWhereItLay) {
   EXPECT_FALSE(Pool::IsSpawned(teddy->gameObject()));
   EXPECT_LT(Vector3::Distance(Torso()->transform()->Position(), lay), 1.0f);
   for (auto& p : plonko->parts)
-    if (p->JointBody()) EXPECT_TRUE(p->JointBody()->IsEnabled());
+    if (p->JointBody()) {
+      EXPECT_TRUE(p->JointBody()->IsEnabled());
+    }
 }
 
 TEST_F(EffectTest, PinningStopsEveryPieceAndTouchesCannotGrabThem) {

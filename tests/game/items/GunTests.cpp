@@ -290,13 +290,13 @@ TEST_F(GunTest, HoldingTheRifleFromTheBarForFiveSecondsKillsAFreshCharacter) {
 
 TEST_F(GunTest, TheGunTabListsEveryGunInItsOrder) {
   BootGuns();
-  const std::vector<std::string> order = {"ak47", "m16", "thompson", "machine_gun", "beretta", "musket", "gun_raid"};
+  const std::vector<std::string> order = {"ak47", "m16", "thompson", "machine_gun", "beretta", "musket", "gun_raid", "rack"};
   std::vector<std::string> ids;
   for (const StuffEntry& e : FirearmItems()) {
     EXPECT_EQ(e.tab, StuffTab::Gun) << e.id;
     ids.push_back(e.id);
   }
-  // Items added after the raid are welcome; these come first, in this order.
+  // Items added after the rack are welcome; these come first, in this order.
   ASSERT_GE(ids.size(), order.size());
   EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + static_cast<long>(order.size())), order);
   // And so the bar shows them, left to right.
