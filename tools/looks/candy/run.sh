@@ -2,11 +2,11 @@
 # Pictures of the candy from real headless runs: a sweet falling toward the open mouth,
 # the belly grown by five sweets, and the burst of the sixth.
 #   tools/looks/candy/run.sh [BUILD_DIR] [OUT_DIR]
-# BUILD_DIR defaults to build/h-candy, OUT_DIR to /tmp/candy-looks.
+# BUILD_DIR defaults to build/release, OUT_DIR to /tmp/candy-looks.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-build=${1:-$root/build/h-candy}
+build=${1:-$root/build/release}
 out=${2:-/tmp/candy-looks}
 mkdir -p "$out"
 data=$(mktemp -d)

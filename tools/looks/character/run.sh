@@ -3,12 +3,12 @@
 # in progress, then the golden character, an electrocution and the teddy conversion
 # from the character look test (those have no key or command to start them).
 #   tools/looks/character/run.sh [BUILD_DIR] [OUT_DIR]
-# BUILD_DIR defaults to build/h-char, OUT_DIR to /tmp/char-looks. The preference file
+# BUILD_DIR defaults to build/release, OUT_DIR to /tmp/char-looks. The preference file
 # in a fresh data directory picks the skin and the room of each run.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-build=${1:-$root/build/h-char}
+build=${1:-$root/build/release}
 out=${2:-/tmp/char-looks}
 mkdir -p "$out"
 data=$(mktemp -d)

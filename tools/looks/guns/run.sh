@@ -1,13 +1,13 @@
 #!/bin/sh
 # Pictures of every gun firing at the character, from real headless runs.
 #   tools/looks/guns/run.sh [BUILD_DIR] [OUT_DIR]
-# BUILD_DIR defaults to build/h-guns, OUT_DIR to /tmp/guns-looks. One run per gun; the
+# BUILD_DIR defaults to build/release, OUT_DIR to /tmp/guns-looks. One run per gun; the
 # frame of each picture is picked to catch a muzzle flash within the first shots (the
 # fast guns kill within a second, and then the gun is gone).
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-build=${1:-$root/build/h-guns}
+build=${1:-$root/build/release}
 out=${2:-/tmp/guns-looks}
 mkdir -p "$out"
 data=$(mktemp -d)

@@ -3,11 +3,11 @@
 # their corners, one dragged by a finger, and all four locked on the hands and feet
 # (whole room and close up).
 #   tools/looks/rack/run.sh [BUILD_DIR] [OUT_DIR]
-# BUILD_DIR defaults to build/h-rack, OUT_DIR to /tmp/rack-looks.
+# BUILD_DIR defaults to build/release, OUT_DIR to /tmp/rack-looks.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-build=${1:-$root/build/h-rack}
+build=${1:-$root/build/release}
 out=${2:-/tmp/rack-looks}
 mkdir -p "$out"
 cmake --build "$build" -j4 --target game_toys_tests >/dev/null
