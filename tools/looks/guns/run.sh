@@ -4,20 +4,9 @@
 # BUILD_DIR defaults to build/release, OUT_DIR to /tmp/guns-looks. One run per gun; the
 # frame of each picture is picked to catch a muzzle flash within the first shots (the
 # fast guns kill within a second, and then the gun is gone).
-set -e
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-build=${1:-$root/build/release}
-out=${2:-/tmp/guns-looks}
-mkdir -p "$out"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-shoot() {
-  id=$1 frame=$2
-  THUMPEROO_ASSETS="$root/assets" "$build/app/thumperoo" --headless --seed 1 --frames $((frame + 1)) \
-    --data-dir "$data/$id" --input "$here/$id.txt" --screenshot "$out/$id.png@$frame" >"$out/$id.log" 2>&1
-  echo "$out/$id.png"
-}
+look_out=/tmp/guns-looks
+. "$(dirname "$0")/../common.sh"
+shoot() { play "$1" "$2" --input "$here/$1.txt"; }
 shoot ak47 140
 shoot m16 137
 shoot thompson 138
