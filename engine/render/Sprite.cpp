@@ -155,6 +155,7 @@ std::shared_ptr<SpriteSource> LoadSource(const std::string& path) {
 
 constexpr int kRasterCooldownFrames = 30;
 constexpr size_t kMaxRastersPerSource = 6;
+constexpr float kGrowthHeadroom = 1.5f;
 
 SDL_Texture* MakeTexture(SDL_Surface* rgba) {
   SDL_Renderer* r = Graphics::Renderer();
@@ -235,13 +236,27 @@ const SpriteTexture* Sprite::TextureFor(float scale) const {
     return &it->second;
   }
   // A size that keeps changing (a scale animation) would rasterise every frame: a source
-  // that made a picture recently borrows the nearest one it has instead.
+  // that made a picture recently borrows one it has instead, preferring the smallest at
+  // least as wide (shrinking a picture stays crisp; blowing one up shows its pixels).
   if (s.rasters.size() >= 2 && frame - s.lastRaster < kRasterCooldownFrames) {
     SpriteTexture* best = nullptr;
-    for (auto& [w, t] : s.rasters)
-      if (!best || std::abs(w - width) < std::abs(best->width - width)) best = &t;
-    best->lastUsed = frame;
-    return best;
+    for (auto& [w, t] : s.rasters) {
+      bool covers = w >= width, bestCovers = best && best->width >= width;
+      bool nearer = best && std::abs(w - width) < std::abs(best->width - width);
+      if (!best || (covers && !bestCovers) || (covers == bestCovers && nearer)) best = &t;
+    }
+    if (best->width * 5 >= width * 4) {
+      best->lastUsed = frame;
+      return best;
+    }
+    // Growing well past every picture it has: make one with room to grow into, so the
+    // next frames of the animation borrow it.
+    scale = std::min(maxScale, scale * kGrowthHeadroom);
+    width = std::max(1, static_cast<int>(std::lround(s.width * scale)));
+    if (auto it = s.rasters.find(width); it != s.rasters.end()) {
+      it->second.lastUsed = frame;
+      return &it->second;
+    }
   }
   if (s.rasters.size() >= kMaxRastersPerSource) {
     auto oldest = s.rasters.begin();

@@ -294,4 +294,17 @@ TEST_F(SpriteTest, SvgRasterisesAtScreenSizeOnce) {
     Frames(1);
   }
   EXPECT_LE(Sprite::CachedTextureCount(), 3u);
+  // Growing to four times its size, it is never drawn from a picture much smaller than it
+  // is on screen (that shows as blocks), and a few pictures serve the whole growth.
+  auto* puff = MakeSprite("engine/test/disc.svg", {0, 0});
+  const float wide = puff->sprite->SourceSize().x * 0.36f;  // on-screen pixels at scale 1
+  for (int i = 0; i <= 30; ++i) {
+    float k = 1.0f + 0.1f * static_cast<float>(i);
+    puff->transform()->SetLocalScale(Vector3(k, k, 1));
+    Frames(1);
+    const SpriteTexture* drawn = puff->sprite->TextureFor(0.36f * k);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_GE(static_cast<float>(drawn->width) * 5, wide * k * 4) << "scale " << k;
+  }
+  EXPECT_LE(Sprite::CachedTextureCount(), 3u + 5u);
 }
