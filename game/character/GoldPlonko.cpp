@@ -138,7 +138,11 @@ void GoldPlonko::Update() {
   float step = kSpeed * Time::deltaTime;
   Vector3 next = to.magnitude() <= step ? goal : at + to.normalized() * step;
   transform()->SetPosition(next);
-  if (Vector3::Distance(next, goal) <= kReach) Burst();
+  // Its solid body shoves the head ahead of it, so it may never come within kReach of
+  // the centre: touching the head counts as reaching it.
+  const Collider2D* own = GetComponent<Collider2D>();
+  const Collider2D* target = head->GetComponent<Collider2D>();
+  if (Vector3::Distance(next, goal) <= kReach || (own && target && own->IsTouching(target))) Burst();
 }
 
 void GoldPlonko::Burst() {

@@ -73,7 +73,11 @@ constexpr float kAnchorX = 2.6f;
 // How far the ropes give under the living character's weight: their rest points sit
 // that much higher, so the character settles where it is built.
 constexpr float kRopeSag = 0.09f;
-constexpr float kFloorRise = 0.8f;  // the floor's top above the screen's bottom edge
+// The floor's top lies on the item bar's top edge, so whatever falls stays in sight: the
+// bar is kBarHeight tall on the canvas's kCanvasHeight reference (a 16:9 screen shows
+// it at that share of its height), the view 2 * orthographic size world units tall.
+constexpr float kBarHeight = 200, kCanvasHeight = 1080;
+constexpr float kHandRadius = 0.25f;  // the mitten's circle is 0.22 with its outline
 // The ropes' plates hang from the ceiling's bottom face.
 
 // ---- drawing order (sorting layer "Default") -------------------------------------
@@ -232,9 +236,11 @@ BodyPart* BuildPiece(const PieceLayout& piece, Transform* root, PlonkoController
     }
     case BodyPartType::LeftHand:
     case BodyPartType::RightHand: {
+      // The whole mitten (its outline included) and most of the thumb, so a finger on
+      // the drawn glove finds it.
       auto* c = g->AddComponent<CircleCollider2D>();
-      c->SetRadius(0.2f);
-      c->SetOffset({piece.type == BodyPartType::LeftHand ? 0.01f : -0.01f, -0.06f});
+      c->SetRadius(kHandRadius);
+      c->SetOffset({piece.type == BodyPartType::LeftHand ? -0.02f : 0.02f, -0.05f});
       break;
     }
     default: {
@@ -323,6 +329,173 @@ LineRenderer* RopeLineBetween(const std::string& name, Transform* parent, Transf
   return line;
 }
 
+// ---- effects on the character ----------------------------------------------------
+const std::string kOps = "art/fx/ops/";
+constexpr int kOrderSmoke = 150;  // above the head and its overlays
+
+ParticleSystem* ParticleChild(const std::string& name, Transform* parent, const std::string& sprite, int order,
+                              Vector2 local = {}) {
+  GameObject* g = Child(name, parent, local);
+  auto* ps = g->AddComponent<ParticleSystem>();
+  ps->particleSprite = Sprite::Load(sprite);
+  ps->sortingOrder = order;
+  return ps;
+}
+
+// Smoke rising off a shocked character: a burst of two or three wisps every time it is
+// played (the controller plays it every smokeInterval while the current flows). The
+// wisps live in the world so they rise straight up however the body shakes.
+void SmokeWisps(ParticleSystem* ps, float radius, int lo, int hi) {
+  ps->main.loop = false;
+  ps->main.playOnAwake = false;
+  ps->main.duration = 0.05f;
+  ps->main.startLifetime = MinMaxFloat(1.0f, 1.5f);
+  ps->main.startSpeed = MinMaxFloat(0.25f, 0.6f);
+  ps->main.startSize = MinMaxFloat(0.45f, 0.75f);
+  ps->main.startRotation = MinMaxFloat(-25, 25);
+  ps->main.startColor = MinMaxColor(Color::FromHex("#55525e"), Color::FromHex("#f4f3f7"));
+  ps->main.gravityModifier = -0.2f;  // smoke rises
+  ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+  ps->main.maxParticles = 80;
+  ps->emission.rateOverTime = 0;
+  ps->emission.bursts = {ParticleBurst(0, lo, hi)};
+  ps->shape.shapeType = ParticleSystemShapeType::Circle;
+  ps->shape.radius = radius;
+  ps->shape.radiusThickness = 1;
+  ps->rotationOverLifetime.enabled = true;
+  ps->rotationOverLifetime.angularVelocity = MinMaxFloat(-40, 40);
+  ps->limitVelocityOverLifetime.enabled = true;
+  ps->limitVelocityOverLifetime.drag = 0.8f;
+  ps->sizeOverLifetime.enabled = true;
+  ps->sizeOverLifetime.size = LinearCurve{{0.0f, 0.45f}, {0.3f, 1.0f}, {1.0f, 1.6f}};
+  ps->colorOverLifetime.enabled = true;
+  ps->colorOverLifetime.color = ColorGradient{
+      {0.0f, Color(1, 1, 1, 0)}, {0.15f, Color(1, 1, 1, 0.8f)}, {0.6f, Color(1, 1, 1, 0.5f)}, {1.0f, Color(1, 1, 1, 0)}};
+}
+
+ParticleSystem* BuildSmoke(BodyPart* torso, BodyPart* head) {
+  ParticleSystem* body = ParticleChild("Smoke", torso->transform(), kOps + "smoke_wisp.svg", kOrderSmoke, {0, 0.1f});
+  SmokeWisps(body, 0.45f, 1, 3);
+  // The head's wisps and a few round puffs: children, so one Play starts them all. They
+  // follow the head, which swings on its own weld.
+  ParticleSystem* fromHead = ParticleChild("Head Smoke", body->transform(), kOps + "smoke_wisp.svg", kOrderSmoke);
+  SmokeWisps(fromHead, 0.4f, 1, 2);
+  auto* follow = fromHead->gameObject()->AddComponent<PositionConstraint>();
+  follow->AddSource({head->transform(), 1});
+  ParticleSystem* puffs = ParticleChild("Puffs", fromHead->transform(), "art/fx/smoke_puff.svg", kOrderSmoke - 1);
+  SmokeWisps(puffs, 0.5f, 0, 1);
+  puffs->main.startSize = MinMaxFloat(0.35f, 0.6f);
+  puffs->main.startColor = MinMaxColor(Color::FromHex("#5d5a66"), Color::FromHex("#b9b7c2"));
+  return body;
+}
+
+// Ants crawling over a piece: they keep to the piece (local space) as it swings, walk a
+// little way in the direction `heading` (degrees from the piece's right, turning left)
+// and fade in and out, two walking frames mixed. Shown means playing.
+ParticleSystem* AntCrawl(const std::string& name, Transform* piece, Vector2 at, float spread, float heading,
+                         float rate, float life, int order) {
+  auto make = [&](const std::string& n, Transform* parent, const char* frame, Vector2 local) {
+    ParticleSystem* ps = ParticleChild(n, parent, kOps + frame, order, local);
+    ps->main.loop = true;
+    ps->main.playOnAwake = true;
+    ps->main.duration = 1;
+    ps->main.startLifetime = MinMaxFloat(life * 0.6f, life);
+    ps->main.startSpeed = MinMaxFloat(0.18f, 0.4f);
+    ps->main.startSize = MinMaxFloat(0.22f, 0.3f);
+    ps->main.startRotation = MinMaxFloat(heading - 12, heading + 12);
+    ps->main.simulationSpace = ParticleSystemSimulationSpace::Local;
+    ps->main.maxParticles = 60;
+    ps->emission.rateOverTime = rate * 0.5f;
+    ps->shape.shapeType = ParticleSystemShapeType::Cone;
+    ps->shape.angle = 8;
+    ps->shape.radius = spread;
+    ps->shape.rotation = heading - 90;  // the cone's axis is the piece's up
+    ps->colorOverLifetime.enabled = true;
+    ps->colorOverLifetime.color =
+        ColorGradient{{0.0f, Color(1, 1, 1, 0)}, {0.12f, Color::white()}, {0.85f, Color::white()}, {1.0f, Color(1, 1, 1, 0)}};
+    return ps;
+  };
+  ParticleSystem* ants = make(name, piece, "ant_1.svg", at);
+  make("Stride", ants->transform(), "ant_3.svg", {});
+  ants->gameObject()->SetActive(false);
+  return ants;
+}
+
+// The carrying column: ants standing under the torso with their arms up, shuffling in
+// a row. They follow the torso but stay upright however it tilts.
+ParticleSystem* AntCarriers(Transform* root, Transform* torso, int order) {
+  ParticleSystem* ps = ParticleChild("Ant Carriers", root, kOps + "ant_carry.svg", order);
+  auto* follow = ps->gameObject()->AddComponent<PositionConstraint>();
+  follow->AddSource({torso, 1});
+  follow->SetTranslationOffset({0, -0.86f, 0});
+  ps->transform()->SetPosition(torso->Position() + Vector3{0, -0.86f, 0});
+  ps->main.loop = true;
+  ps->main.playOnAwake = true;
+  ps->main.duration = 1;
+  ps->main.startLifetime = MinMaxFloat(0.8f, 1.3f);
+  ps->main.startSpeed = MinMaxFloat(0.0f, 0.06f);
+  ps->main.startSize = MinMaxFloat(0.36f, 0.44f);
+  ps->main.startRotation = MinMaxFloat(-8, 8);
+  ps->main.simulationSpace = ParticleSystemSimulationSpace::Local;
+  ps->main.maxParticles = 60;
+  ps->emission.rateOverTime = 20;
+  ps->shape.shapeType = ParticleSystemShapeType::Cone;
+  ps->shape.angle = 60;
+  ps->shape.radius = 0.7f;
+  ps->colorOverLifetime.enabled = true;
+  ps->colorOverLifetime.color =
+      ColorGradient{{0.0f, Color(1, 1, 1, 0)}, {0.1f, Color::white()}, {0.85f, Color::white()}, {1.0f, Color(1, 1, 1, 0)}};
+  // Walkers marching along the column's feet.
+  ParticleSystem* walkers = ParticleChild("Walkers", ps->transform(), kOps + "ant_2.svg", order, {0, -0.08f});
+  walkers->main = ps->main;
+  walkers->main.startSpeed = MinMaxFloat(0.3f, 0.5f);
+  walkers->main.startSize = MinMaxFloat(0.22f, 0.28f);
+  walkers->main.startRotation = 0;
+  walkers->emission.rateOverTime = 5;
+  walkers->shape.shapeType = ParticleSystemShapeType::Cone;
+  walkers->shape.angle = 0;
+  walkers->shape.radius = 0.5f;
+  walkers->shape.rotation = -90;  // walking to the right, the way the art faces
+  walkers->colorOverLifetime = ps->colorOverLifetime;
+  ps->gameObject()->SetActive(false);
+  return ps;
+}
+
+// The six ant effects, in the order the ant operations address them: 0 the carrying
+// column (from 4 s and while carried), 1 the torso (from 2 s), 2 and 3 the arms (from
+// 3 s), 4 and 5 the feet (first).
+void BuildAnts(PlonkoController* plonko, BodyPart* torso, BodyPart* leftHand, BodyPart* rightHand, BodyPart* leftFoot,
+               BodyPart* rightFoot) {
+  constexpr int kOnTop = kXray + 1;
+  plonko->_antParticles = {
+      AntCarriers(plonko->transform(), torso->transform(), kOrderFeet + kOnTop),
+      AntCrawl("Ants On Torso", torso->transform(), {0, -0.6f}, 0.42f, 90, 12, 3.0f, kOrderTorso + kOnTop),
+      AntCrawl("Ants On Left Arm", leftHand->transform(), {0, -0.12f}, 0.12f, 66, 8, 2.4f, kOrderHands + kOnTop),
+      AntCrawl("Ants On Right Arm", rightHand->transform(), {0, -0.12f}, 0.12f, 114, 8, 2.4f, kOrderHands + kOnTop),
+      AntCrawl("Ants On Left Foot", leftFoot->transform(), {0, -0.2f}, 0.25f, 90, 7, 1.6f, kOrderFeet + kOnTop),
+      AntCrawl("Ants On Right Foot", rightFoot->transform(), {0, -0.2f}, 0.25f, 90, 7, 1.6f, kOrderFeet + kOnTop),
+  };
+}
+
+// The knight's arms: a sword in the right fist and a shield on the left arm, drawn only
+// (they follow the hands and touch nothing).
+void BuildWeapons(PlonkoController* plonko, BodyPart* leftHand, BodyPart* rightHand) {
+  GameObject* sword = Child("Sword", rightHand->transform(), {-0.01f, -0.04f});
+  auto* swordArt = sword->AddComponent<SpriteRenderer>();
+  swordArt->sprite = Sprite::Load(kOps + "knight_sword.svg", {0.5f, 0.173f});
+  swordArt->sortingOrder = kOrderHands - 1;  // the glove closes over the grip
+  sword->transform()->SetLocalEulerAngles({0, 0, -18});
+  sword->transform()->SetLocalScale({0.85f, 0.85f, 1});
+  sword->SetActive(false);
+  GameObject* shield = Child("Shield", leftHand->transform(), {0.02f, -0.02f});
+  auto* shieldArt = shield->AddComponent<SpriteRenderer>();
+  shieldArt->sprite = Sprite::Load(kOps + "knight_shield.svg", {0.5f, 0.62f});
+  shieldArt->sortingOrder = kOrderHands + kXray + 1;  // strapped on in front of the arm
+  shield->transform()->SetLocalScale({0.72f, 0.72f, 1});
+  shield->SetActive(false);
+  plonko->weapons = {sword, shield};
+}
+
 // Every sound of the set whose id starts with `prefix` ("voice/idle/"), in the set's
 // order, so a sound added to a folder joins its pool.
 std::vector<std::shared_ptr<AudioClip>> SoundsUnder(const std::string& prefix) {
@@ -358,6 +531,8 @@ void FillVoice(PlonkoController* p) {
 
 }  // namespace
 
+float PlonkoBuilder::FloorRise(float orthographicSize) { return kBarHeight / kCanvasHeight * 2 * orthographicSize; }
+
 void PlonkoBuilder::SetUpLayers() {
   const int player = Layer("Player"), apart = Layer("NoSelfCollision"), ignoreWall = Layer("IgnoreWall");
   Physics2D::IgnoreLayerCollision(player, player);
@@ -370,10 +545,11 @@ void PlonkoBuilder::SetUpLayers() {
 GameObject* PlonkoBuilder::BuildRoomFrame() {
   // The ceiling comes down to the background's moulding; the floor's top lies on the
   // floorboards.
-  GameObject* frame = Bound::BuildRoomBounds(kCeilingInset, kFloorRise);
+  Camera* cam = SceneCamera();
+  GameObject* frame = Bound::BuildRoomBounds(kCeilingInset, FloorRise(cam ? cam->orthographicSize : 5));
   // Placed now as well as when they start, so what hangs from them is built where it
   // will be.
-  if (Camera* cam = SceneCamera())
+  if (cam)
     for (Bound* b : frame->GetComponentsInChildren<Bound>(true)) {
       Vector2 v = Bound::ViewportPoint(b->anchor);
       Vector3 p = cam->ViewportToWorldPoint({v.x, v.y, 0});
@@ -535,6 +711,10 @@ PlonkoController* PlonkoBuilder::BuildCharacter(Vector2 torso, Transform* ceilin
     plonko->jointedTuple.push_back({rest, hold});
   }
   for (auto& l : limbLines) ropes->lines.push_back(l);
+
+  plonko->smokeVFX = BuildSmoke(body, head);
+  BuildAnts(plonko, body, leftHand, rightHand, leftFoot, rightFoot);
+  BuildWeapons(plonko, leftHand, rightHand);
   ropes->ChangeRopeSkin(kDefaultSkin);
   return plonko;
 }

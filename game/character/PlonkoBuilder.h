@@ -21,6 +21,9 @@ class PlonkoBuilder {
   // The whole game-scene share of the character: light, room frame, character with its
   // ropes and buoyancy, the debug hitter, and its report section.
   static PlonkoController* BuildScene();
+  // How far the floor's top stands above the screen's bottom edge: at the item bar's top
+  // edge on a 16:9 screen seen with that orthographic size.
+  static float FloorRise(float orthographicSize);
   // The walls, floor and ceiling (tag "Cube"), each on a Bound at its screen edge.
   static Engine::GameObject* BuildRoomFrame();
   // The character hanging with its torso at `torso` (world), its ropes tied to

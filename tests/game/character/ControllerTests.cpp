@@ -144,7 +144,7 @@ TEST_F(ControllerTest, RecycleWhileDeadComesBackWholeAndIdleWithoutTheRevivalEve
   Count();
   Head()->GetDamage(500, DamageType::ByGun);
   ASSERT_TRUE(plonko->IsDead());
-  plonko->Recycle({6, -3}, 0.5f);
+  plonko->Recycle({6, -2}, 0.5f);  // the bin, clear of the floor
   Frames(20);  // the 0.3 s flight
   EXPECT_FALSE(plonko->gameObject()->ActiveSelf());
   EXPECT_FALSE(plonko->Ropes()->gameObject()->ActiveSelf());

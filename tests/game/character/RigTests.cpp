@@ -2,6 +2,7 @@
 
 #include "CharacterTest.h"
 #include "engine/render/Camera.h"
+#include "game/character/PlonkoBuilder.h"
 
 using namespace Engine;
 using namespace Thumperoo;
@@ -94,7 +95,8 @@ TEST_F(RigTest, AFallenApartBodyStaysOnTheFloor) {
     ref->RgBody2D()->AddForce({ref->transform()->Position().x > 0 ? 2.0f : -2.0f, 1}, ForceMode2D::Impulse);
   Seconds(6);
   ExpectInRoom("apart");
-  const float floorTop = -Camera::Main()->orthographicSize + 0.8f;
+  const float size = Camera::Main()->orthographicSize;
+  const float floorTop = -size + PlonkoBuilder::FloorRise(size);
   for (auto& ref : plonko->Parts()) {
     if (ref.Get() == Torso()) continue;
     SCOPED_TRACE(ToString(ref->bodyPartType));
