@@ -1,5 +1,6 @@
 // The character's effect operations that items call, in the real game scene.
 #include "engine/physics/Joint2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/character/CharacterTest.h"
 #include "game/character/DragPlonko.h"
 #include "game/character/ToyController.h"
@@ -94,4 +95,79 @@ TEST_F(EffectTest, DamageForEveryPieceAndTheKnightWeapons) {
   EXPECT_FALSE(sword->ActiveSelf());
   plonko->EquipKnightWeapons(true);
   EXPECT_TRUE(sword->ActiveSelf());
+}
+
+// The scene content the operations drive: smoke while shocked, the ants growing over the
+// body in their order, and the knight's arms riding the hands without touching anything.
+TEST_F(EffectTest, SmokeAntsAndKnightArmsAreBuiltAndShownWhenTheOperationsSaySo) {
+  ParticleSystem* smoke = plonko->smokeVFX.Get();
+  ASSERT_NE(smoke, nullptr);
+  auto live = [](ParticleSystem* ps) {
+    int n = 0;
+    for (ParticleSystem* s : ps->GetComponentsInChildren<ParticleSystem>(true)) n += s->ParticleCount();
+    return n;
+  };
+  Seconds(0.5f);
+  EXPECT_EQ(live(smoke), 0) << "no smoke before a shock";
+  plonko->ElectrocutePlonko(0, DamageType::ByGun, 0.5f, 2, 0.1f, 10);
+  Seconds(0.5f);
+  EXPECT_GT(live(smoke), 3) << "puffs every smokeInterval while shocked";
+  plonko->StopElectrocution(true);
+  Seconds(2);
+  EXPECT_EQ(live(smoke), 0) << "the smoke clears once the current stops";
+
+  ASSERT_EQ(plonko->_antParticles.size(), 6u);
+  auto shown = [&] {
+    std::vector<int> on;
+    for (int i = 0; i < 6; ++i)
+      if (ParticleSystem* ps = plonko->_antParticles[i].Get(); ps && ps->gameObject()->ActiveInHierarchy()) {
+        EXPECT_TRUE(ps->IsPlaying()) << "ant effect " << i << " shows but does not play";
+        on.push_back(i);
+      }
+    return on;
+  };
+  EXPECT_TRUE(shown().empty()) << "hidden until the hive swarms";
+  plonko->PlayAntParticles();
+  const std::pair<float, std::vector<int>> steps[] = {
+      {0.5f, {4, 5}}, {2.0f, {1, 4, 5}}, {1.0f, {1, 2, 3, 4, 5}}, {1.0f, {0, 1, 2, 3, 4, 5}}};
+  for (auto& [wait, expected] : steps) {
+    Seconds(wait);
+    EXPECT_EQ(shown(), expected);
+  }
+  for (int i : {0, 1, 4}) EXPECT_GT(live(plonko->_antParticles[i].Get()), 0) << "ant effect " << i;
+  plonko->StopAntTweens();
+  EXPECT_TRUE(shown().empty());
+
+  ASSERT_EQ(plonko->weapons.size(), 2u);
+  BodyPart* rightHand = Part(BodyPartType::RightHand);
+  for (auto& w : plonko->weapons) {
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->ActiveSelf()) << "hidden until the dragon comes";
+    EXPECT_TRUE(w->transform()->Parent() == LeftHand()->transform() ||
+                w->transform()->Parent() == rightHand->transform())
+        << "carried by a hand";
+    EXPECT_TRUE(w->GetComponentsInChildren<Collider2D>(true).empty()) << "drawn only";
+  }
+  plonko->EquipKnightWeapons(true);
+  const Vector3 before = plonko->weapons[0]->transform()->Position() - rightHand->transform()->Position();
+  rightHand->RgBody2D()->AddForce({3, 2}, ForceMode2D::Impulse);
+  Seconds(0.3f);
+  const Vector3 after = plonko->weapons[0]->transform()->Position() - rightHand->transform()->Position();
+  EXPECT_LT(Vector3::Distance(before, after), 0.2f) << "the sword stays in its fist";
+}
+
+// A finger anywhere on the drawn mitten finds the hand, not only near its centre.
+TEST_F(EffectTest, TheHandsAreFoundAllOverTheirGloves) {
+  for (BodyPart* hand : {LeftHand(), Part(BodyPartType::RightHand)}) {
+    SCOPED_TRACE(ToString(hand->bodyPartType));
+    hand->transform()->SetRotation(Quaternion::identity());
+    Physics2D::SyncTransforms();
+    // The mitten's circle is 0.19 around (±0.01, -0.06) under an outline 0.055 thick.
+    const float side = hand->bodyPartType == BodyPartType::LeftHand ? 1.0f : -1.0f;
+    const Vector2 centre = Vector2(hand->transform()->Position()) + Vector2{0.01f * side, -0.06f};
+    for (Vector2 dir : {Vector2{1, 0}, Vector2{-1, 0}, Vector2{0, -1}, Vector2{0.7f, -0.7f}, Vector2{-0.7f, -0.7f}}) {
+      Collider2D* hit = Physics2D::OverlapPoint(centre + dir * 0.21f, LayerMask::GetMask({"Player"}));
+      EXPECT_EQ(hit, hand->Col2D()) << dir.x << "," << dir.y;
+    }
+  }
 }
