@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "game/character/CharacterTest.h"
+#include "game/character/PlonkoRoom.h"
 #include "game/character/SkinsRooms.h"
 #include "game/character/ToyController.h"
 #include "game/ui/UIManager.h"
@@ -157,6 +158,20 @@ TEST_F(CharacterLook, FallenApartOnTheFloor) {
   if (auto* ui = FindObjectOfType<UIManager>())
     if (GameObject* card = ui->plonkoDieCanvas.Get()) card->SetActive(false);
   Shot("dead_apart_on_floor_no_card");
+}
+
+// The decorations that stand on the floor, with pieces lying on it for comparison.
+TEST_F(CharacterLook, DecorationsOnTheFloor) {
+  auto* room = FindObjectOfType<PlonkoRoom>(true);
+  ASSERT_NE(room, nullptr);
+  Head()->GetDamage(500, DamageType::ByExplosion);
+  Seconds(4);
+  if (auto* ui = FindObjectOfType<UIManager>())
+    if (GameObject* card = ui->plonkoDieCanvas.Get()) card->SetActive(false);
+  for (const char* id : {"room_7", "room_3", "room_4", "room_6", "room_8"}) {
+    room->ChangeRoom(id);
+    Shot(std::string(id) + "_on_floor");
+  }
 }
 
 TEST_F(CharacterLook, TeddyConversion) {
