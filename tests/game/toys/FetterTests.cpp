@@ -180,14 +180,25 @@ TEST_F(RackTest, OnlyAFreeHandOrFootIsFetteredAndAFetterHoldsOne) {
 TEST_F(RackTest, UntyingRelinksALimbOnlyWhenNothingElseHoldsIt) {
   BootRack();
   Tap(kBottomLeft);
-  Fetter* f = rack()->FetterIn(2);
-  ASSERT_NE(f, nullptr);
+  // Untying a free fetter changes nothing.
+  {
+    Fetter* f = rack()->FetterIn(2);
+    ASSERT_NE(f, nullptr);
+    BodyPart* foot = Part(BodyPartType::LeftFoot);
+    f->UnTiePlonko();
+    EXPECT_EQ(foot->Catched(), 0);
+    EXPECT_TRUE(Welded(foot));
+  }
   struct Case {
     BodyPartType type;
     int otherHolders;
   };
   for (const Case& c : {Case{BodyPartType::LeftFoot, 1}, Case{BodyPartType::LeftFoot, 0}}) {
     SCOPED_TRACE(c.otherHolders);
+    // A fresh fetter each time: a free ring resting against the foot it let go of may
+    // lock on it again.
+    Fetter* f = rack()->FetterIn(2);
+    ASSERT_NE(f, nullptr);
     BodyPart* foot = Part(c.type);
     ASSERT_TRUE(f->TiePlonko(foot->Col2D()));
     foot->SetCatched(foot->Catched() + c.otherHolders);
@@ -203,13 +214,10 @@ TEST_F(RackTest, UntyingRelinksALimbOnlyWhenNothingElseHoldsIt) {
     EXPECT_LT(Vector2::Distance({h.x, h.y}, RingCentre(f)), 0.05f);
     foot->SetCatched(0);
     if (JointPart* jp = Joints()) jp->SwitchBodyJoint(foot, true);
+    f->Recycle(h);
     Seconds(0.5f);
+    Tap(kBottomLeft);
   }
-  // Untying a free fetter changes nothing.
-  BodyPart* foot = Part(BodyPartType::LeftFoot);
-  f->UnTiePlonko();
-  EXPECT_EQ(foot->Catched(), 0);
-  EXPECT_TRUE(Welded(foot));
 }
 
 TEST_F(RackTest, ClearingTheRoomUntiesAndTheCornersFillAgainEachWithItsOwn) {
