@@ -2,11 +2,9 @@
 // character, an electrocution, the ants, the knight's arms, acid, pinning, the teddy
 // conversion) for a person to look at: set
 // THUMPEROO_CHAR_SHOTS to a folder to write them; without it the test is skipped.
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "support/PictureTest.h"
 #include "game/character/CharacterTest.h"
 #include "game/character/PlonkoRoom.h"
 #include "game/character/SkinsRooms.h"
@@ -16,25 +14,13 @@
 using namespace Engine;
 using namespace Thumperoo;
 
-class CharacterLook : public CharacterTest {
+class CharacterLook : public PictureTest<CharacterTest> {
  protected:
+  const char* FolderVariable() const override { return "THUMPEROO_CHAR_SHOTS"; }
   void SetUp() override {
-    const char* dir = std::getenv("THUMPEROO_CHAR_SHOTS");
-    if (!dir || !*dir) GTEST_SKIP() << "set THUMPEROO_CHAR_SHOTS to a folder to write the pictures";
-    out = dir;
-    std::filesystem::create_directories(out);
-    ASSERT_TRUE(Graphics::InitHeadless(1280, 720));
-    CharacterTest::SetUp();
-    Seconds(1);
-  }
-  void TearDown() override {
+    PictureTest::SetUp();
     if (out.empty()) return;
-    CharacterTest::TearDown();
-    Graphics::Shutdown();
-  }
-  void Shot(const std::string& name) {
-    Frames(1);
-    ASSERT_TRUE(Graphics::SaveScreenshot((out / (name + ".png")).string()));
+    Seconds(1);
   }
   // The same frame seen up close around `at`, `halfHeight` world units up and down.
   void Closeup(const std::string& name, Vector3 at, float halfHeight = 2.2f) {
@@ -49,7 +35,6 @@ class CharacterLook : public CharacterTest {
     cam->transform()->SetPosition(was);
     cam->orthographicSize = size;
   }
-  std::filesystem::path out;
 };
 
 // Up close, where seams between the pieces show.

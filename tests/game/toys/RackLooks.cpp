@@ -1,34 +1,15 @@
 // Pictures of the rack for a person to look at: set THUMPEROO_RACK_SHOTS to a folder
 // to write them; without it the test is skipped.
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/render/Graphics.h"
+#include "support/PictureTest.h"
 #include "game/toys/RackFixture.h"
 
 using namespace Engine;
 using namespace Thumperoo;
 
-class RackLooks : public RackTest {
+class RackLooks : public PictureTest<RackTest> {
  protected:
-  void SetUp() override {
-    const char* dir = std::getenv("THUMPEROO_RACK_SHOTS");
-    if (!dir || !*dir) GTEST_SKIP() << "set THUMPEROO_RACK_SHOTS to a folder to write the pictures";
-    out = dir;
-    std::filesystem::create_directories(out);
-    RackTest::SetUp();
-    ASSERT_TRUE(Graphics::InitHeadless(1280, 720));
-  }
-  void TearDown() override {
-    if (out.empty()) return;
-    RackTest::TearDown();
-    Graphics::Shutdown();
-  }
-  void Shot(const std::string& name) {
-    Frames(1);
-    ASSERT_TRUE(Graphics::SaveScreenshot((out / (name + ".png")).string()));
-  }
-  std::filesystem::path out;
+  const char* FolderVariable() const override { return "THUMPEROO_RACK_SHOTS"; }
 };
 
 TEST_F(RackLooks, FourCornersFreeThenLockedOnHandsAndFeet) {

@@ -1,9 +1,7 @@
 // Pictures of the bar and its screens for a person to look at: set THUMPEROO_BAR_SHOTS
 // to a folder to write them; without it the test is skipped.
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/render/Graphics.h"
+#include "support/PictureTest.h"
 #include "engine/render/Render.h"
 #include "game/items/ItemFixture.h"
 #include "game/items/framework/RecycleBin.h"
@@ -47,26 +45,9 @@ std::vector<StuffEntry> ShowcaseBar() {
 
 }  // namespace
 
-class LookTest : public ItemGameTest {
+class LookTest : public PictureTest<ItemGameTest> {
  protected:
-  void SetUp() override {
-    const char* dir = std::getenv("THUMPEROO_BAR_SHOTS");
-    if (!dir || !*dir) GTEST_SKIP() << "set THUMPEROO_BAR_SHOTS to a folder to write the pictures";
-    out = dir;
-    std::filesystem::create_directories(out);
-    ItemGameTest::SetUp();
-    ASSERT_TRUE(Graphics::InitHeadless(1280, 720));
-  }
-  void TearDown() override {
-    if (out.empty()) return;
-    ItemGameTest::TearDown();
-    Graphics::Shutdown();
-  }
-  void Shot(const std::string& name) {
-    Frames(1);
-    ASSERT_TRUE(Graphics::SaveScreenshot((out / (name + ".png")).string()));
-  }
-  std::filesystem::path out;
+  const char* FolderVariable() const override { return "THUMPEROO_BAR_SHOTS"; }
 };
 
 TEST_F(LookTest, BarPanelsAndCards) {
