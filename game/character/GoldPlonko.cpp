@@ -123,7 +123,13 @@ void GoldPlonko::Awake() {
 void GoldPlonko::OnEnable() {
   // Switched back on, the player starts the flight clip over by itself.
   if (ClipPlayer* a = anim.Get()) a->SetEnabled(true);
-  if (Rigidbody2D* b = rb.Get()) b->SetIsKinematic(true);
+  if (Rigidbody2D* b = rb.Get()) {
+    b->SetIsKinematic(true);
+    // Put away while it still rolled after its last burst: a kinematic body keeps its
+    // velocity, and would drift and spin on its own all the way in.
+    b->SetVelocity({0, 0});
+    b->SetAngularVelocity(0);
+  }
   isMoving = true;
 }
 

@@ -102,3 +102,26 @@ TEST_F(GoldAndTeddyTest, TeddyThrowPushesAlongTheSwipeAndPicksASprite) {
   Frames(2);
   EXPECT_GT(toy->_rigid->Velocity().x, v0.x + 0.1f);
 }
+
+TEST_F(GoldAndTeddyTest, TheGoldenCharacterPutAwayWhileRollingFliesInStillWhenHandedOutAgain) {
+  plonko->SpawnGoldPlonko();
+  Seconds(1.1f);
+  GameObject* g = plonko->goldPlonko.Get();
+  ASSERT_NE(g, nullptr);
+  auto* gold = g->GetComponent<GoldPlonko>();
+  for (int i = 0; i < 600 && gold->isMoving; ++i) Frames(1);
+  ASSERT_FALSE(gold->isMoving);
+  // Burst and rolling across the floor when the card closes.
+  gold->rb->SetVelocity({4, 1});
+  gold->rb->SetAngularVelocity(-400);
+  plonko->DisableGoldPlonko();
+  plonko->Reincarnate();
+  plonko->SpawnGoldPlonko();
+  Seconds(1.1f);
+  ASSERT_EQ(plonko->goldPlonko.Get(), g);
+  ASSERT_TRUE(gold->isMoving);
+  EXPECT_EQ(gold->rb->Velocity().sqrMagnitude(), 0.0f) << "a flying figure is moved by its own steps only";
+  EXPECT_EQ(gold->rb->AngularVelocity(), 0.0f);
+  Frames(10);
+  EXPECT_NEAR(Mathf::DeltaAngle(0, g->transform()->EulerAngles().z), 0.0f, 0.01f) << "it does not spin on its way in";
+}
