@@ -136,16 +136,8 @@ const Template& CandyTemplates::Smoke() {
 }
 
 StuffEntry CandyItem() {
-  StuffEntry e;
-  e.id = "candy";
-  e.tab = StuffTab::Stuff;
-  e.icon = "art/items/hazards/icon_candy.svg";
-  e.addHandler = [](GameObject* g) -> StuffHandler* {
-    auto* h = g->AddComponent<CandyHandler>();
-    h->throwablePrefab = CandyTemplates::Candy();
-    return h;
-  };
-  return e;
+  return MakeStuffEntry<CandyHandler>("candy", StuffTab::Stuff, "art/items/hazards/icon_candy.svg",
+                                      [](CandyHandler* h) { h->throwablePrefab = CandyTemplates::Candy(); });
 }
 
 std::vector<StuffEntry> HazardItems() { return {CandyItem()}; }

@@ -295,18 +295,11 @@ const Template& GunTemplates::Musket() {
 namespace {
 template <class H>
 StuffEntry GunEntry(const char* id, const char* icon, const Template& gun, const char* reload, int maxGun) {
-  StuffEntry e;
-  e.id = id;
-  e.tab = StuffTab::Gun;
-  e.icon = icon;
-  e.addHandler = [gun, reload, maxGun](GameObject* g) -> StuffHandler* {
-    auto* h = g->AddComponent<H>();
+  return MakeStuffEntry<H>(id, StuffTab::Gun, icon, [gun, reload, maxGun](H* h) {
     h->gunPrefab = gun;
     h->audioReload = AudioClip::Load(std::string("sounds/gun/") + reload);
     h->maxGun = maxGun;
-    return h;
-  };
-  return e;
+  });
 }
 }  // namespace
 
@@ -337,17 +330,10 @@ const Template& GunTemplates::GunRaid() {
 }
 
 StuffEntry GunRaidItem(const std::string& id) {
-  StuffEntry e;
-  e.id = id;
-  e.tab = StuffTab::Gun;
-  e.icon = "art/items/guns/icon_gun_raid.svg";
-  e.addHandler = [](GameObject* g) -> StuffHandler* {
-    auto* h = g->AddComponent<GunRaidHandler>();
+  return MakeStuffEntry<GunRaidHandler>(id, StuffTab::Gun, "art/items/guns/icon_gun_raid.svg", [](GunRaidHandler* h) {
     h->gunPrefab = GunTemplates::GunRaid();
     h->audioReload = AudioClip::Load("sounds/gun/raid_deploy.ogg");
-    return h;
-  };
-  return e;
+  });
 }
 
 std::vector<StuffEntry> FirearmItems() {

@@ -111,17 +111,10 @@ void RackHandler::Update() {
 }
 
 StuffEntry RackItem() {
-  StuffEntry e;
-  e.id = "rack";
-  e.tab = StuffTab::Gun;
-  e.icon = "art/items/guns/icon_rack.svg";
-  e.addHandler = [](GameObject* g) -> StuffHandler* {
-    auto* h = g->AddComponent<RackHandler>();
+  return MakeStuffEntry<RackHandler>("rack", StuffTab::Gun, "art/items/guns/icon_rack.svg", [](RackHandler* h) {
     h->topFetterPrefab = FetterTemplates::Top();
     h->botFetterPrefab = FetterTemplates::Bottom();
-    return h;
-  };
-  return e;
+  });
 }
 
 }  // namespace Thumperoo

@@ -26,6 +26,22 @@ struct StuffEntry {
   std::function<StuffHandler*(Engine::GameObject*)> addHandler;
 };
 
+// An entry whose handler is an `H` added to the object, then set up by `setUp` (its
+// templates, sounds and tuning).
+template <class H>
+StuffEntry MakeStuffEntry(std::string id, StuffTab tab, std::string icon, std::function<void(H*)> setUp) {
+  StuffEntry e;
+  e.id = std::move(id);
+  e.tab = tab;
+  e.icon = std::move(icon);
+  e.addHandler = [setUp = std::move(setUp)](Engine::GameObject* g) -> StuffHandler* {
+    H* h = g->AddComponent<H>();
+    if (setUp) setUp(h);
+    return h;
+  };
+  return e;
+}
+
 struct StuffCatalog {
   // The build's items. Each item family appends its entries in the registry's table order.
   static std::vector<StuffEntry> Items();
