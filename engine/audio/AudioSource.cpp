@@ -104,6 +104,8 @@ void AudioSource::Step(float dt) {
     }
     return v.time < len;
   };
+  // Looping turned off while the main clip plays: the pass under way finishes, then it ends.
+  if (_main && !loop) _main->loop = false;
   if (_main && !advance(*_main)) _main.reset();
   _oneShots.erase(std::remove_if(_oneShots.begin(), _oneShots.end(), [&](auto& v) { return !advance(*v); }),
                   _oneShots.end());

@@ -29,7 +29,7 @@ class AudioSource : public Behaviour {
   std::shared_ptr<AudioClip> clip;
   float volume = 1;  // 0..1; applies to one-shots too, live
   float pitch = 1;
-  bool loop = false;  // read when Play starts
+  bool loop = false;  // read when Play starts; turned off while playing, the pass under way finishes
   bool mute = false;  // silent, but time runs as if heard
   bool playOnAwake = false;  // plays `clip` each time the source is enabled
   std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;  // none: full volume

@@ -80,7 +80,6 @@ void Fetter::OnEnable() {
   Stuff::OnEnable();
   controlled = false;
   fingerId = -1;
-  _dragSoundEndsAt = -1;
   if (!tiedPart && !_handleOffForTie) LayOut(SettleDirection());
 }
 
@@ -88,7 +87,6 @@ void Fetter::OnDisable() {
   Stuff::OnDisable();
   controlled = false;
   fingerId = -1;
-  _dragSoundEndsAt = -1;
   // A fetter switched back on must not be pulled toward a finger that has long gone.
   if (TargetJoint2D* j = tJoint.Get()) j->SetEnabled(false);
   if (GameObject* h = Handle()) h->SetActive(true);
@@ -155,8 +153,7 @@ void Fetter::FollowTouch(const Touch& touch) {
   AudioSource* src = audioSource.Get();
   if (!src) return;
   if (auto* clip = Pick(audioDrag)) {
-    _dragSoundEndsAt = -1;
-    src->clip = *clip;
+      src->clip = *clip;
     src->loop = true;
     src->volume = audioManager ? audioManager->baseVolume : 1.0f;
     src->outputAudioMixerGroup = audioManager ? audioManager->mixer : nullptr;
@@ -165,7 +162,6 @@ void Fetter::FollowTouch(const Touch& touch) {
 }
 
 void Fetter::StopDragSound() {
-  _dragSoundEndsAt = -1;
   AudioSource* src = audioSource.Get();
   if (!src) return;
   // Stop only the main clip (the drag loop): the lock is a one-shot that must sound on.
@@ -182,10 +178,7 @@ void Fetter::EndDrag() {
   if (TargetJoint2D* j = tJoint.Get()) j->SetEnabled(false);
   // Looping off: the pass that is playing finishes, then the loop ends.
   AudioSource* src = audioSource.Get();
-  if (src && src->loop && src->PlaybackTime() > 0) {
-    src->loop = false;
-    _dragSoundEndsAt = Time::unscaledTime + std::max(0.0f, src->ClipLength() - src->PlaybackTime());
-  }
+  if (src) src->loop = false;
 }
 
 void Fetter::OfferUnderFinger(const Touch& t) {
@@ -264,8 +257,6 @@ void Fetter::Recycle(Vector3) {
 void Fetter::Update() {
   // A limb destroyed while tied leaves the fetter free.
   if (_handleOffForTie && !tiedPart) UnTiePlonko();
-
-  if (_dragSoundEndsAt >= 0 && Time::unscaledTime >= _dragSoundEndsAt) StopDragSound();
 
   if (!controlled) return;
   const Touch* touch = nullptr;

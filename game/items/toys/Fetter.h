@@ -84,8 +84,6 @@ class Fetter : public Stuff {
   Engine::Vector2 WorldPoint(Engine::Vector2 screen) const;
 
   bool _freshLayout = false;
-  // Real time at which the drag loop's current pass ends after the finger lifted.
-  float _dragSoundEndsAt = -1;
   bool _handleOffForTie = false;
   int _triggerListener = 0;
 };

@@ -187,6 +187,13 @@ TEST_F(AudioTest, LoopingPauseStopAndDisable) {
   EXPECT_TRUE(s->IsPlaying());
   EXPECT_NEAR(s->PlaybackTime(), 0.5f, 1e-3f);
 
+  // Looping turned off mid-pass: the pass plays out (1.5 s more), then the sound ends.
+  s->loop = false;
+  EXPECT_NEAR(FramesUntilSilent(s), 90, 1);
+  s->loop = true;
+  s->Play();
+  Frames(150);
+
   s->Pause();
   EXPECT_FALSE(s->IsPlaying());
   Frames(60);
