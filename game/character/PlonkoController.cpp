@@ -43,6 +43,18 @@ bool PlonkoController::Drag() const {
 }
 PlonkoRope* PlonkoController::Ropes() const { return ropes.Get(); }
 
+BodyPart* PlonkoController::Head() const {
+  if (BodyPart* h = _head.Get()) return h;
+  return GetBodyPart(BodyPartType::Head);
+}
+
+PlonkoBody* PlonkoController::Body() const {
+  if (PlonkoBody* b = _body.Get()) return b;
+  return dynamic_cast<PlonkoBody*>(GetBodyPart(BodyPartType::Body));
+}
+
+BodyPart* PlonkoController::Torso() const { return Body(); }
+
 class JointPart* PlonkoController::JointPart() const {
   if (!_jointPart) const_cast<PlonkoController*>(this)->_jointPart = GetComponent<class JointPart>();
   return _jointPart.Get();

@@ -116,8 +116,10 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
   bool InstantDie() const { return instantDie; }
   // Dead since the last death, until revival or recycling.
   bool IsDead() const { return _dead; }
-  BodyPart* Head() const { return _head.Get(); }
-  PlonkoBody* Body() const { return _body.Get(); }
+  // The pieces of type Head and Body (also before the controller wakes); null without.
+  BodyPart* Head() const;
+  BodyPart* Torso() const;
+  PlonkoBody* Body() const;
   PlonkoState* CurrentState() const { return _currentState; }
   class JointPart* JointPart() const;
 

@@ -44,9 +44,8 @@ static std::vector<ChoiceEntry> RoomChoices() {
 static std::vector<ChoiceEntry> SkinChoices() {
   std::vector<ChoiceEntry> out;
   auto* plonko = FindObjectOfType<PlonkoController>(true);
-  if (plonko && plonko->parts.size() > 1)
-    if (BodyPart* torso = plonko->parts[1].Get())
-      for (const PlonkoSkin& s : torso->skins) out.push_back({s.id, "art/character/" + s.id + "/icon.svg"});
+  if (BodyPart* torso = plonko ? plonko->Torso() : nullptr)
+    for (const PlonkoSkin& s : torso->skins) out.push_back({s.id, "art/character/" + s.id + "/icon.svg"});
   return out;
 }
 
@@ -55,7 +54,7 @@ static void BuildItemsAndBar() {
   std::vector<StuffEntry> items = StuffCatalog::Items();
   StuffManager::Build(items);
   RecycleBin::Build(kRecycleBinHeight);
-  UIManager::Build(items, RoomChoices(), SkinChoices());
+  UIManager::Build(items, StuffCatalog::Tabs(), RoomChoices(), SkinChoices());
   ItemBarScript::AddReportSections();
 }
 

@@ -133,21 +133,8 @@ RectTransform* Dimmer(Transform* parent, const std::string& name, float alpha, b
   return rt;
 }
 
-const char* TabIcon(StuffTab tab) {
-  switch (tab) {
-    case StuffTab::Gun:
-      return "tab_guns";
-    case StuffTab::Cold:
-      return "tab_cold";
-    case StuffTab::Stuff:
-      return "tab_stuff";
-    case StuffTab::Boom:
-    default:
-      return "tab_boom";
-  }
-}
-
-void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& items) {
+void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& items,
+              const std::vector<ItemTab>& tabList) {
   auto* bar = Node(canvas, "ItemBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 200});
   AddImage(bar, Art("bar_background"));
 
@@ -161,14 +148,13 @@ void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& i
   tabRow->childWidth = 210;
   tabRow->childHeight = 96;
 
-  ScrollView* views[kStuffTabCount] = {};
-  for (int i = 0; i < kStuffTabCount; ++i) {
-    auto tab = static_cast<StuffTab>(i);
-    std::string name = StuffTabName(tab);
-    auto* page = Filling(pages->transform(), std::string("Page_") + name);
-    views[i] = ScrollingRow(page, 22, 8);
+  for (const ItemTab& tab : tabList) {
+    auto* page = Filling(pages->transform(), "Page_" + tab.name);
+    ScrollView* view = ScrollingRow(page, 22, 8);
+    ui->pages.emplace_back(view);
+    ui->tabNames.push_back(tab.name);
 
-    auto* tabRt = Centered(tabs->transform(), std::string("Tab_") + name, {}, {210, 96});
+    auto* tabRt = Centered(tabs->transform(), "Tab_" + tab.name, {}, {210, 96});
     auto* hit = AddImage(tabRt, "", true);
     hit->color = Color(1, 1, 1, 0);
     auto* off = Filling(tabRt->transform(), "Idle");
@@ -177,22 +163,26 @@ void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& i
     AddImage(on, Art("tab_button_selected"), false);
     on->gameObject()->SetActive(false);
     auto* icon = Centered(tabRt->transform(), "Icon", {0, 4}, {76, 76});
-    AddImage(icon, Art(TabIcon(tab)), false)->preserveAspect = true;
+    AddImage(icon, tab.icon, false)->preserveAspect = true;
     auto* t = tabRt->gameObject()->AddComponent<Tab>();
     t->type = TabTransitionType::Sprite;
-    t->tabName = name;
+    t->tabName = tab.name;
     t->activeTab = on->gameObject();
     t->inactiveTab = off->gameObject();
     t->clickSFX = AudioClip::Load("sounds/ui/tab.ogg");
   }
-  ui->_scrollViewGun = views[0];
-  ui->_scrollViewCold = views[1];
-  ui->_scrollViewStuff = views[2];
-  ui->_scrollViewBoom = views[3];
+  ui->_scrollViewGun = ui->ScrollViewOf("gun");
+  ui->_scrollViewCold = ui->ScrollViewOf("cold");
+  ui->_scrollViewStuff = ui->ScrollViewOf("stuff");
+  ui->_scrollViewBoom = ui->ScrollViewOf("boom");
   ui->tabGroup = groupRt->gameObject()->AddComponent<TabGroup>();
 
   for (const StuffEntry& e : items) {
-    ScrollView* view = views[static_cast<int>(e.tab)];
+    ScrollView* view = ui->ScrollViewOf(e.tab);
+    if (!view) {
+      Debug::LogError("item ", e.id, ": the bar has no tab \"", e.tab, "\"; it gets no button");
+      continue;
+    }
     ChoiceButton(view->content->transform(), e.id, e.icon, UIManager::TAG_STUFF, 146);
   }
 }
@@ -295,14 +285,14 @@ void BuildNoAdsPanel(UIManager* ui, Transform* canvas) {
 
 }  // namespace
 
-UIManager* UIManager::Build(const std::vector<StuffEntry>& items, const std::vector<ChoiceEntry>& rooms,
-                            const std::vector<ChoiceEntry>& skins) {
+UIManager* UIManager::Build(const std::vector<StuffEntry>& items, const std::vector<ItemTab>& tabs,
+                            const std::vector<ChoiceEntry>& rooms, const std::vector<ChoiceEntry>& skins) {
   ObjectBuildScope scope;  // the manager wakes once its whole tree is there
   auto* root = GameObject::Create("GameCanvas");
   root->AddComponent<Canvas>()->sortingOrder = 10;
   auto* ui = root->AddComponent<UIManager>();
   ui->audioBtnClick = AudioClip::Load("sounds/ui/click.ogg");
-  BuildBar(ui, root->transform(), items);
+  BuildBar(ui, root->transform(), items, tabs);
   BuildSettings(ui, root->transform(), rooms, skins);
   BuildDeathCanvas(ui, root->transform());
   BuildNoAdsPanel(ui, root->transform());

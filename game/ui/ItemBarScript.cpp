@@ -144,13 +144,6 @@ void Run(const Plan& plan, int lineNo) {
 
 Vector2 Centre(const RectTransform* rt) { return rt->GetScreenRect().center(); }
 
-int TabOf(const UIManager* ui, const ButtonItem* b) {
-  ScrollView* view = b->gameObject()->GetComponentInParent<ScrollView>(true);
-  for (int i = 0; i < kStuffTabCount; ++i)
-    if (view && ui->ScrollViewOf(static_cast<StuffTab>(i)) == view) return i;
-  return -1;
-}
-
 std::string SelectLine(const std::string& id, int step) { return "select " + id + " " + std::to_string(step); }
 
 // A tap at `p` would land on `target` (or something inside it), not on whatever covers
@@ -216,7 +209,7 @@ bool ItemBarScript::SelectCommand(const std::vector<std::string>& args, int line
     Debug::LogWarning("select ", id, ": no item button has this id");
     return true;
   }
-  int tab = TabOf(ui, button);
+  int tab = ui->TabIndexOf(button);
   TabGroup* group = ui->tabGroup.Get();
   Tab* tabControl = group && tab >= 0 && tab < static_cast<int>(group->tabs.size()) ? group->tabs[tab].Get() : nullptr;
   if (tabControl && group->SelectedIndex() != tab) {
@@ -228,7 +221,7 @@ bool ItemBarScript::SelectCommand(const std::vector<std::string>& args, int line
     Run(plan, lineNo);
     return true;
   }
-  ScrollView* view = ui->ScrollViewOf(static_cast<StuffTab>(std::max(tab, 0)));
+  ScrollView* view = ui->ScrollViewAt(std::max(tab, 0));
   auto* buttonRt = button->GetComponent<RectTransform>();
   auto* viewRt = view ? view->GetComponent<RectTransform>() : nullptr;
   if (viewRt && buttonRt && view->content) {
@@ -287,10 +280,10 @@ void ItemBarScript::AddReportSections() {
     for (auto& ref : ui->btnStuff) {
       ButtonItem* b = ref.Get();
       if (!b) continue;
-      int tab = TabOf(ui, b);
+      int tab = ui->TabIndexOf(b);
       GameItemData* entry = ui->dataManager ? ui->dataManager->GetStuffData(b->id) : nullptr;
       items.push_back({{"id", b->id},
-                       {"tab", tab >= 0 ? StuffTabName(static_cast<StuffTab>(tab)) : ""},
+                       {"tab", tab >= 0 ? ui->tabNames[static_cast<size_t>(tab)] : ""},
                        {"unlocked", !entry || entry->Unlocked()}});
     }
     return items;

@@ -164,18 +164,22 @@ void UIManager::RefreshButtons() {
 
 ButtonItem* UIManager::FindStuffButton(const std::string& id) const { return Lookup(btnStuff, id, false); }
 
-ScrollView* UIManager::ScrollViewOf(StuffTab tab) const {
-  switch (tab) {
-    case StuffTab::Gun:
-      return _scrollViewGun.Get();
-    case StuffTab::Cold:
-      return _scrollViewCold.Get();
-    case StuffTab::Stuff:
-      return _scrollViewStuff.Get();
-    case StuffTab::Boom:
-    default:
-      return _scrollViewBoom.Get();
-  }
+ScrollView* UIManager::ScrollViewAt(int tabIndex) const {
+  if (tabIndex < 0 || tabIndex >= static_cast<int>(pages.size())) return nullptr;
+  return pages[static_cast<size_t>(tabIndex)].Get();
+}
+
+ScrollView* UIManager::ScrollViewOf(const std::string& tab) const {
+  for (size_t i = 0; i < tabNames.size(); ++i)
+    if (tabNames[i] == tab) return ScrollViewAt(static_cast<int>(i));
+  return nullptr;
+}
+
+int UIManager::TabIndexOf(const ButtonItem* button) const {
+  ScrollView* view = button ? button->gameObject()->GetComponentInParent<ScrollView>(true) : nullptr;
+  for (size_t i = 0; view && i < pages.size(); ++i)
+    if (pages[i].Get() == view) return static_cast<int>(i);
+  return -1;
 }
 
 void UIManager::SelectStuffButton(const std::string& id) {

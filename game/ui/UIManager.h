@@ -50,6 +50,10 @@ class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable {
   static constexpr const char* TAG_SKIN = "ButtonSkin";
   static constexpr const char* PLACEMENT_WEAPON_UNLOCK = "WeaponUnlock";
 
+  // The bar's pages, one per tab of the item table in its order; the four tabs the bar
+  // was drawn for are also reachable by name.
+  std::vector<Engine::Ref<Engine::ScrollView>> pages;
+  std::vector<std::string> tabNames;
   Engine::Ref<Engine::ScrollView> _scrollViewGun, _scrollViewCold, _scrollViewStuff, _scrollViewBoom;
   Engine::Ref<Engine::GameObject> panelSetting;
   Engine::Ref<PlonkoRoom> plonkoRoom;
@@ -98,12 +102,17 @@ class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable {
   bool DeathCanvasShown() const;
   // The item button of that id (no fallback), and the tab page it sits on.
   ButtonItem* FindStuffButton(const std::string& id) const;
-  Engine::ScrollView* ScrollViewOf(StuffTab tab) const;
+  // The page of a tab, by name or by place in the strip; null for none.
+  Engine::ScrollView* ScrollViewOf(const std::string& tab) const;
+  Engine::ScrollView* ScrollViewAt(int tabIndex) const;
+  // The place in the strip of the tab whose page holds the button, or -1.
+  int TabIndexOf(const ButtonItem* button) const;
 
-  // The whole screen layer: a bar page per tab with the items' buttons in order, the
-  // settings panel with the rooms and skins, the death canvas and the no-ads panel.
-  static UIManager* Build(const std::vector<StuffEntry>& items, const std::vector<ChoiceEntry>& rooms,
-                          const std::vector<ChoiceEntry>& skins);
+  // The whole screen layer: a bar page per tab (in the tabs' order) with the items'
+  // buttons in order, the settings panel with the rooms and skins, the death canvas and
+  // the no-ads panel. An item on a tab the strip does not have is reported and left out.
+  static UIManager* Build(const std::vector<StuffEntry>& items, const std::vector<ItemTab>& tabs,
+                          const std::vector<ChoiceEntry>& rooms, const std::vector<ChoiceEntry>& skins);
 
  protected:
   void Awake() override;

@@ -96,7 +96,7 @@ PlonkoController* Character() {
 
 BodyPart* Torso() {
   PlonkoController* p = Character();
-  return p && p->parts.size() > 1 ? p->parts[1].Get() : nullptr;
+  return p ? p->Torso() : nullptr;
 }
 
 void RefillHitPoints() {

@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/items/explosives/Candy.h"
+#include "game/items/framework/ItemTable.h"
 #include "game/items/framework/Lifetime.h"
 
 namespace Thumperoo {
@@ -78,7 +79,8 @@ GameObject* BuildCandy() {
   auto* candy = g->AddComponent<Candy>();
   for (const Look& look : kLooks) candy->balls.push_back(BuildLook(look, g->transform()));
   candy->fxSmoke = CandyTemplates::Smoke();
-  candy->poolLimit = CandyTemplates::kHardLimit;
+  candy->poolLimit = CandyTemplates::HardLimit();
+  candy->forceScale = CandyTemplates::Force();
   candy->_plonkoMask = LayerMask::GetMask({"Player", "NoSelfCollision"});
   candy->_rayLength = 4;
   candy->_circleCollider = solid;
@@ -99,7 +101,7 @@ const Template& CandyTemplates::Candy() {
   static const Template t{"Candy", [] {
                             // The limit belongs to the template: set again after a reset
                             // forgets the pools, before the first sweet is handed out.
-                            Pool::SetLimit(CandyTemplates::Candy(), kHardLimit);
+                            Pool::SetLimit(CandyTemplates::Candy(), HardLimit());
                             return BuildCandy();
                           }};
   return t;
@@ -135,11 +137,16 @@ const Template& CandyTemplates::Smoke() {
   return t;
 }
 
-StuffEntry CandyItem() {
-  return MakeStuffEntry<CandyHandler>("candy", StuffTab::Stuff, "art/items/hazards/icon_candy.svg",
-                                      [](CandyHandler* h) { h->throwablePrefab = CandyTemplates::Candy(); });
+namespace {
+const ItemRow& Row() {
+  static const ItemRow none;
+  const ItemRow* row = ItemTable::Build().Find(CandyTemplates::kItemId);
+  return row ? *row : none;
 }
+}  // namespace
 
-std::vector<StuffEntry> HazardItems() { return {CandyItem()}; }
+int32_t CandyTemplates::HardLimit() { return Row().Int("limit", 24); }
+
+float CandyTemplates::Force() { return Row().Float("force", 10); }
 
 }  // namespace Thumperoo

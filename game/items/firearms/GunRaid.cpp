@@ -51,7 +51,7 @@ void GunRaid::StopShoot() {
 
 void GunRaidHandler::AimAtTorso() {
   GunRaid* raid = newGun.Get();
-  BodyPart* torso = plonko && plonko->parts.size() > 1 ? plonko->parts[1].Get() : nullptr;
+  BodyPart* torso = plonko ? plonko->Torso() : nullptr;
   if (!raid || !torso || !cam) return;
   Vector3 d = torso->transform()->Position() - cam->transform()->Position();
   d.z = 0;

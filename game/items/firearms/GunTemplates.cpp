@@ -11,10 +11,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/items/firearms/GunRaid.h"
-#include "game/items/firearms/RackHandler.h"
 #include "game/items/firearms/GunRecoil.h"
 #include "game/items/firearms/Guns.h"
-#include "game/items/firearms/ShootableObjHandler.h"
+#include "game/items/framework/ItemArt.h"
+#include "game/items/framework/ItemRegistry.h"
 #include "game/items/framework/Lifetime.h"
 
 namespace Thumperoo {
@@ -48,21 +48,50 @@ GameObject* Burst(const char* name, Color from, Color to, int count, float speed
   return g;
 }
 
+// A gun as its item's row and its art describe it. The art's pivot is its grip; the
+// muzzle and the ejection port are the art's points, measured from the grip.
 struct GunLook {
-  const char* name;
-  const char* art;  // under assets/
-  Vector2 pivot;
-  Vector2 muzzlePx;  // from the pivot, in pixels of the art
-  const char* fire;
-  float fireRate;
+  std::string name;
+  std::string art;  // asset path
+  Vector2 pivot{0.5f, 0.5f};
+  Vector2 muzzlePx{0, 0};  // from the grip, in pixels of the art
+  std::string fire;        // asset path
+  float fireRate = 1;
   float flashSize = 0.6f;
   // The kick of each shot (see GunRecoil) and where casings leave; no port, no casings.
   float kick = 0.05f, climb = 3, recover = 0.08f;
   bool ejects = false;
   Vector2 ejectionPx{0, 0};
+  Template bullet;
 };
 
 Vector3 Px(Vector2 px) { return {px.x / kPixelsPerUnit, px.y / kPixelsPerUnit, 0}; }
+
+// Reads the look from the row: `art` names the gun's picture, whose points place the
+// muzzle, the ejection port (none: no casings) and the grip (the pivot when unnamed).
+GunLook LookOf(const ItemRow& row, const std::string& name, const std::string& artKey) {
+  GunLook look;
+  look.name = name;
+  look.art = row.Art(artKey);
+  const ArtInfo& art = ItemArt::Of(look.art);
+  const Vector2 grip = art.Point("grip");
+  if (art.size.x > 0 && art.size.y > 0)
+    look.pivot = {art.pivot.x + grip.x / art.size.x, art.pivot.y + grip.y / art.size.y};
+  else
+    look.pivot = art.pivot;
+  if (!art.HasPoint("muzzle")) Debug::LogWarning("item ", row.id, ": ", look.art, " names no muzzle point");
+  look.muzzlePx = art.Point("muzzle") - grip;
+  look.ejects = art.HasPoint("ejection");
+  look.ejectionPx = art.Point("ejection") - grip;
+  look.fire = row.Sound("fire");
+  look.fireRate = row.Float("fireRate", look.fireRate);
+  look.flashSize = row.Float("flashSize", look.flashSize);
+  look.kick = row.Float("kick", look.kick);
+  look.climb = row.Float("climb", look.climb);
+  look.recover = row.Float("recover", look.recover);
+  look.bullet = ItemRegistry::Instance().TemplateOf(row, "bullet");
+  return look;
+}
 
 // The gun object: the behaviours sit on the root, which the finger moves and the aim
 // turns; the drawing, the muzzle and the ejection port sit on a child that kicks.
@@ -93,11 +122,11 @@ GameObject* BuildGun(const GunLook& look) {
   flash->SetSortingLayerName("Foreground");
   flash->sortingOrder = 56;
   auto* shoot = g->AddComponent<ShootableBehavior>();
-  shoot->bulletPrefab = GunTemplates::Bullet();
+  shoot->bulletPrefab = look.bullet;
   shoot->shootPoint = muzzle->transform();
   shoot->muzzleVfx = flash;
   shoot->fireRate = look.fireRate;
-  shoot->audioFire = AudioClip::Load(std::string("sounds/gun/") + look.fire);
+  shoot->audioFire = AudioClip::Load(look.fire);
   auto* recoil = g->AddComponent<GunRecoil>();
   recoil->shootable = shoot;
   recoil->body = body->transform();
@@ -188,168 +217,56 @@ const Template& GunTemplates::ShellCasing() {
   return t;
 }
 
-// Each gun: its art and muzzle, its rate, its flash and its kick. The rifles climb
-// little, the submachine gun climbs, the pistol snaps up, the machine gun on its bipod
-// barely moves but shakes hard and fast, the musket throws its whole weight back.
-const Template& GunTemplates::AK47() {
-  static const Template t{"AK47", [] {
-                            GunLook look{"AK47", "art/items/guns/ak47.svg", {0.376f, 0.389f}, {104, 15},
-                                         "ak47_fire.ogg", 10};
-                            look.kick = 0.06f;
-                            look.climb = 3;
-                            look.ejects = true;
-                            look.ejectionPx = {26, 21};
-                            GameObject* g = BuildGun(look);
-                            g->AddComponent<Thumperoo::AK47>();
-                            return g;
-                          }};
-  return t;
+// The gun components a row can name: the rifle's steps (every gun but these two), the
+// pistol's (the same steps) and the musket's fan of balls.
+Template GunTemplates::Gun(const ItemRow& row) {
+  GunLook look = LookOf(row, row.String("template", row.id), "art");
+  std::string kind = row.String("gun", "AK47");
+  if (kind != "AK47" && kind != "Beretta" && kind != "Musket") {
+    Debug::LogWarning("item ", row.id, ": no gun \"", kind, "\"; it fires as an AK47");
+    kind = "AK47";
+  }
+  const int bulletsPerShot = row.Int("bulletsPerShot", 4);
+  const std::string reload = row.Sound("gunReload");
+  return Template{look.name, [look, kind, bulletsPerShot, reload] {
+                    GameObject* g = BuildGun(look);
+                    if (kind == "Beretta") {
+                      g->AddComponent<Thumperoo::Beretta>();
+                    } else if (kind == "Musket") {
+                      auto* m = g->AddComponent<Thumperoo::Musket>();
+                      m->bulletsPerShot = bulletsPerShot;
+                      if (!reload.empty()) m->audioReload = AudioClip::Load(reload);
+                    } else {
+                      g->AddComponent<Thumperoo::AK47>();
+                    }
+                    return g;
+                  }};
 }
 
-const Template& GunTemplates::M16() {
-  static const Template t{"M16", [] {
-                            GunLook look{"M16", "art/items/firearms/m16.svg", {0.38f, 0.167f}, {112, 29},
-                                         "m16_fire.ogg", 12.5f};
-                            look.flashSize = 0.5f;
-                            look.kick = 0.04f;
-                            look.climb = 1.5f;
-                            look.recover = 0.06f;
-                            look.ejects = true;
-                            look.ejectionPx = {14, 32};
-                            GameObject* g = BuildGun(look);
-                            g->AddComponent<Thumperoo::AK47>();
-                            return g;
-                          }};
-  return t;
-}
-
-const Template& GunTemplates::Thompson() {
-  static const Template t{"Thompson", [] {
-                            GunLook look{"Thompson", "art/items/firearms/thompson.svg", {0.33f, 0.333f}, {114, 28},
-                                         "thompson_fire.ogg", 15.5f};
-                            look.flashSize = 0.55f;
-                            look.kick = 0.05f;
-                            look.climb = 5;
-                            look.recover = 0.06f;
-                            look.ejects = true;
-                            look.ejectionPx = {22, 34};
-                            GameObject* g = BuildGun(look);
-                            g->AddComponent<Thumperoo::AK47>();
-                            return g;
-                          }};
-  return t;
-}
-
-const Template& GunTemplates::MachineGun() {
-  static const Template t{"MachineGun", [] {
-                            GunLook look{"MachineGun", "art/items/firearms/machine_gun.svg", {0.241f, 0.375f},
-                                         {172, 30}, "machinegun_fire.ogg", 20.5f};
-                            look.flashSize = 0.85f;
-                            look.kick = 0.08f;
-                            look.climb = 1;
-                            look.recover = 0.045f;
-                            look.ejects = true;
-                            look.ejectionPx = {36, 38};
-                            GameObject* g = BuildGun(look);
-                            g->AddComponent<Thumperoo::AK47>();
-                            return g;
-                          }};
-  return t;
-}
-
-const Template& GunTemplates::Beretta() {
-  static const Template t{"Beretta", [] {
-                            GunLook look{"Beretta", "art/items/guns/beretta.svg", {0.286f, 0.393f}, {58, 17.5f},
-                                         "beretta_fire.ogg", 3};
-                            look.flashSize = 0.45f;
-                            look.kick = 0.05f;
-                            look.climb = 10;
-                            look.recover = 0.15f;
-                            look.ejects = true;
-                            look.ejectionPx = {28, 18};
-                            GameObject* g = BuildGun(look);
-                            g->AddComponent<Thumperoo::Beretta>();
-                            return g;
-                          }};
-  return t;
-}
-
-const Template& GunTemplates::Musket() {
-  static const Template t{"Musket", [] {
-                            // A muzzle-loader: no casings.
-                            GunLook look{"Musket", "art/items/guns/musket.svg", {0.265f, 0.375f}, {148, 9.5f},
-                                         "musket_fire.ogg", 1};
-                            look.flashSize = 0.9f;
-                            look.kick = 0.14f;
-                            look.climb = 6;
-                            look.recover = 0.35f;
-                            GameObject* g = BuildGun(look);
-                            g->GetComponent<ShootableBehavior>()->bulletPrefab = GunTemplates::MusketBall();
-                            auto* m = g->AddComponent<Thumperoo::Musket>();
-                            m->audioReload = AudioClip::Load("sounds/gun/musket_reload.ogg");
-                            return g;
-                          }};
-  return t;
-}
-
-namespace {
-template <class H>
-StuffEntry GunEntry(const char* id, const char* icon, const Template& gun, const char* reload, int maxGun) {
-  return MakeStuffEntry<H>(id, StuffTab::Gun, icon, [gun, reload, maxGun](H* h) {
-    h->gunPrefab = gun;
-    h->audioReload = AudioClip::Load(std::string("sounds/gun/") + reload);
-    h->maxGun = maxGun;
-  });
-}
-}  // namespace
-
-const Template& GunTemplates::GunRaid() {
-  static const Template t{"GunRaid", [] {
-                            auto* g = GameObject::Create("GunRaid");
-                            auto* frame = g->AddComponent<SpriteRenderer>(
-                                Sprite::Load("art/items/guns/gun_raid_frame.svg", {0.5f, 0.5f}, kPixelsPerUnit));
-                            frame->SetSortingLayerName("Foreground");
-                            frame->sortingOrder = 54;
-                            auto* multi = g->AddComponent<MultiShootableBehavior>();
-                            const float hubs[4] = {78, 26, -26, -78};
-                            for (float y : hubs) {
-                              GunLook look{"RaidGun", "art/items/guns/gun_raid_gun.svg", {0.214f, 0.5f}, {106, 2},
-                                           "raid_fire.ogg", 4};
-                              look.kick = 0.04f;
-                              look.climb = 0;
-                              look.recover = 0.1f;
-                              GameObject* gun = BuildGun(look);
-                              gun->transform()->SetParent(g->transform());
-                              gun->transform()->SetLocalPosition({0, y / kPixelsPerUnit, 0});
-                              multi->shootableBehaviours.push_back(gun->GetComponent<ShootableBehavior>());
-                            }
-                            g->AddComponent<Thumperoo::GunRaid>();
-                            return g;
-                          }};
-  return t;
-}
-
-StuffEntry GunRaidItem(const std::string& id) {
-  return MakeStuffEntry<GunRaidHandler>(id, StuffTab::Gun, "art/items/guns/icon_gun_raid.svg", [](GunRaidHandler* h) {
-    h->gunPrefab = GunTemplates::GunRaid();
-    h->audioReload = AudioClip::Load("sounds/gun/raid_deploy.ogg");
-  });
-}
-
-std::vector<StuffEntry> FirearmItems() {
-  return {
-      GunEntry<AK47Handler>("ak47", "art/items/guns/icon_ak47.svg", GunTemplates::AK47(), "ak47_reload.ogg", 2),
-      GunEntry<M16Handler>("m16", "art/items/firearms/icon_m16.svg", GunTemplates::M16(), "m16_reload.ogg", 2),
-      GunEntry<ThompsonHandler>("thompson", "art/items/firearms/icon_thompson.svg", GunTemplates::Thompson(),
-                                "thompson_reload.ogg", 2),
-      // Heavy: one at a time.
-      GunEntry<MachineGunHandler>("machine_gun", "art/items/firearms/icon_machine_gun.svg",
-                                  GunTemplates::MachineGun(), "machinegun_reload.ogg", 1),
-      GunEntry<BerettaHandler>("beretta", "art/items/guns/icon_beretta.svg", GunTemplates::Beretta(),
-                               "beretta_reload.ogg", 2),
-      GunEntry<ShootableObjHandler>("musket", "art/items/guns/icon_musket.svg", GunTemplates::Musket(),
-                                    "musket_reload.ogg", 1),
-      GunRaidItem("gun_raid"), RackItem()};
+// The battery: its frame's hubs (the art's points hub_1, hub_2, ...) each carry a gun.
+Template GunTemplates::GunRaid(const ItemRow& row) {
+  const std::string frameArt = row.Art("frame");
+  const ArtInfo& frameInfo = ItemArt::Of(frameArt);
+  std::vector<Vector2> hubs;
+  for (int i = 1; frameInfo.HasPoint("hub_" + std::to_string(i)); ++i) hubs.push_back(frameInfo.Point("hub_" + std::to_string(i)));
+  if (hubs.empty()) Debug::LogWarning("item ", row.id, ": ", frameArt, " names no hubs; the battery has no guns");
+  const GunLook look = LookOf(row, "RaidGun", "gunArt");
+  const Vector2 framePivot = frameInfo.pivot;
+  return Template{row.String("template", row.id), [look, hubs, frameArt, framePivot] {
+                    auto* g = GameObject::Create("GunRaid");
+                    auto* frame = g->AddComponent<SpriteRenderer>(Sprite::Load(frameArt, framePivot, kPixelsPerUnit));
+                    frame->SetSortingLayerName("Foreground");
+                    frame->sortingOrder = 54;
+                    auto* multi = g->AddComponent<MultiShootableBehavior>();
+                    for (Vector2 hub : hubs) {
+                      GameObject* gun = BuildGun(look);
+                      gun->transform()->SetParent(g->transform());
+                      gun->transform()->SetLocalPosition(Px(hub));
+                      multi->shootableBehaviours.push_back(gun->GetComponent<ShootableBehavior>());
+                    }
+                    g->AddComponent<Thumperoo::GunRaid>();
+                    return g;
+                  }};
 }
 
 }  // namespace Thumperoo

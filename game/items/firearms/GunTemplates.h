@@ -1,23 +1,21 @@
 #pragma once
-// The built guns: their templates (gun, bullet, effects) and their bar entries in the
-// registry's order.
-#include <string>
-#include <vector>
-
+// The guns' templates (gun, bullet, effects). A gun is built from its item's row: the
+// art it wears (whose points place its muzzle, ejection port and grip), its component,
+// rate, flash, kick and sounds.
 #include "engine/services/Pool.h"
-#include "game/items/framework/StuffCatalog.h"
+#include "game/items/framework/ItemTable.h"
 
 namespace Thumperoo {
 
 struct GunTemplates {
-  static const Engine::Template& AK47();
-  static const Engine::Template& M16();
-  static const Engine::Template& Thompson();
-  static const Engine::Template& MachineGun();
-  static const Engine::Template& Beretta();
-  static const Engine::Template& Musket();
-  // The battery: a frame with four guns on its hubs.
-  static const Engine::Template& GunRaid();
+  // A hand gun from its row: "template" names it, "gun" is its component (AK47,
+  // Beretta or Musket), "art" its picture, "bullet" the registered bullet template, and
+  // "fire", "fireRate", "flashSize", "kick", "climb", "recover" (and for the musket
+  // "bulletsPerShot", "gunReload") its shot.
+  static Engine::Template Gun(const ItemRow& row);
+  // The battery from its row: "frame" (whose hub points carry the guns), "gunArt" and
+  // the shot values of its guns as for a hand gun.
+  static Engine::Template GunRaid(const ItemRow& row);
   static const Engine::Template& Bullet();
   // The same bullet drawn as a round ball.
   static const Engine::Template& MusketBall();
@@ -29,11 +27,5 @@ struct GunTemplates {
   // well above the wounding speed (and slow enough not to pass through a limb in a step).
   static constexpr float kBulletMass = 0.8f;
 };
-
-// The battery's entry under the id it is given: adds a GunRaidHandler with the battery.
-StuffEntry GunRaidItem(const std::string& id);
-
-// The gun entries of the bar, in the registry's order.
-std::vector<StuffEntry> FirearmItems();
 
 }  // namespace Thumperoo

@@ -8,7 +8,6 @@
 #include "game/items/framework/Stuff.h"
 #include "game/items/framework/TouchManager.h"
 #include "game/items/toys/Fetter.h"
-#include "game/items/toys/FetterTemplates.h"
 
 namespace Thumperoo {
 
@@ -108,13 +107,6 @@ void RackHandler::Update() {
     Fetter* f = Bring(SlotOf(p, middleX, middleY));
     if (f && !f->TiedPart()) f->FollowTouch(t);
   }
-}
-
-StuffEntry RackItem() {
-  return MakeStuffEntry<RackHandler>("rack", StuffTab::Gun, "art/items/guns/icon_rack.svg", [](RackHandler* h) {
-    h->topFetterPrefab = FetterTemplates::Top();
-    h->botFetterPrefab = FetterTemplates::Bottom();
-  });
 }
 
 }  // namespace Thumperoo

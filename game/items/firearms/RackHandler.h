@@ -7,7 +7,6 @@
 
 #include "engine/input/Input.h"
 #include "engine/services/Pool.h"
-#include "game/items/framework/StuffCatalog.h"
 #include "game/items/framework/StuffHandler.h"
 
 namespace Thumperoo {
@@ -54,8 +53,5 @@ class RackHandler : public StuffHandler {
   void ForgetReturned();
   bool _placed = false;
 };
-
-// The rack's bar entry: a RackHandler with the top and bottom fetters.
-StuffEntry RackItem();
 
 }  // namespace Thumperoo

@@ -69,7 +69,7 @@ void ShootableObjHandler::SpawnGun(const Touch& t) {
     Pool::Despawn(g);
     return;
   }
-  BodyPart* torso = plonko && plonko->parts.size() > 1 ? plonko->parts[1].Get() : nullptr;
+  BodyPart* torso = plonko ? plonko->Torso() : nullptr;
   if (torso) {
     Vector3 d = torso->transform()->Position() - p;
     d.z = 0;

@@ -112,10 +112,7 @@ Routine RecycleBin::ReadyAgainAfter(float seconds) {
 
 void RecycleBin::RemoveAllStuffs() {
   OnRecycle.Invoke();
-  StuffManager::ClearStuffs(nullptr, [](Stuff* s) {
-    return s->Kind() == StuffKind::Dragon || s->Kind() == StuffKind::VodooDoll ||
-           s->Kind() == StuffKind::OrbitalKinetic;
-  });
+  StuffManager::ClearStuffs(nullptr, [](Stuff* s) { return s->StaysOnPlainClearing(); });
 }
 
 RecycleBin* RecycleBin::Build(float y) {

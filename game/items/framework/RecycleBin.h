@@ -46,8 +46,8 @@ class RecycleBin : public Engine::MonoBehaviour, public Engine::IInjectable {
   // A tap on the bin: opens it, recycles, or is ignored while it recycles.
   void OnTap();
 
-  // Clears the room without the bin's animation, keeping the dragon, the voodoo doll
-  // and the orbital kinetic.
+  // Clears the room without the bin's animation, keeping what stays on a plain clearing
+  // (the dragon, the voodoo doll and the orbital kinetic: Stuff::StaysOnPlainClearing).
   void RemoveAllStuffs();
 
   // The bin with its lid and collider at height `y`, drawn just inside the object's

@@ -86,6 +86,8 @@ void Stuff::OnDisable() {
   std::erase_if(list, [](const Ref<Stuff>& s) { return !s; });
 }
 
+void Stuff::RemoveFromRoom(Stuff* root) { Despawn((root ? root : this)->gameObject()); }
+
 void Stuff::Recycle(Vector3 pos) {
   _recycleTween.Kill();
   Ref<Stuff> self = this;

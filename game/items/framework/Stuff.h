@@ -21,11 +21,6 @@ class TouchManager;
 class SimpleAudioManager;
 class StuffHandler;
 
-// Kinds that the clearing operations treat on their own: the special ones survive the
-// bin's plain clearing, the fetter flies away instead of being despawned. Subclasses
-// set theirs when constructed.
-enum class StuffKind { Ordinary, Dragon, VodooDoll, OrbitalKinetic, Fetter };
-
 class Stuff : public Engine::MonoBehaviour, public Engine::IInjectable {
  public:
   static constexpr float kRecycleDuration = 0.75f;
@@ -40,7 +35,6 @@ class Stuff : public Engine::MonoBehaviour, public Engine::IInjectable {
   Engine::Ref<StuffHandler> Handler;
 
   bool Stationary() const { return stationary; }
-  StuffKind Kind() const { return _kind; }
   // The template the object was spawned from (empty when it was not pooled that way).
   const Engine::Template& Prefab() const { return _prefab; }
 
@@ -62,14 +56,25 @@ class Stuff : public Engine::MonoBehaviour, public Engine::IInjectable {
   // Flies to `pos` over 0.75 s, then returns to the pool.
   virtual void Recycle(Engine::Vector3 pos);
 
+  // What the room's clearing does with the object: the clearing asks, items answer.
+  // A special object takes the room over (the dragon, the voodoo doll):
+  // RemoveSpecialStuffs takes it away, and the bin's plain clearing leaves it.
+  virtual bool IsSpecial() const { return false; }
+  // Left by the bin's plain clearing: the special ones and any that say so (the
+  // orbital kinetic's strike).
+  virtual bool StaysOnPlainClearing() const { return IsSpecial(); }
+  // Takes the object out of the room when the room is cleared; `root` is the outermost
+  // Stuff of its tree. By default the root goes back to its pool (a fetter flies away
+  // instead, a jelly takes its whole pool with it).
+  virtual void RemoveFromRoom(Stuff* root);
+
  protected:
-  explicit Stuff(StuffKind kind = StuffKind::Ordinary) : _kind(kind) {}
+  Stuff() = default;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  StuffKind _kind;
   Engine::Template _prefab;
   Engine::Tween _recycleTween;
 };

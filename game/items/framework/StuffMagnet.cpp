@@ -52,8 +52,7 @@ void StuffMagnet::EnableMagnet(bool flag) {
 
 void StuffMagnet::EnableDragPart() {
   PlonkoController* p = plonko.Get();
-  if (!p || p->parts.size() < 2) return;
-  BodyPart* torso = p->parts[1].Get();
+  BodyPart* torso = p ? p->Torso() : nullptr;
   if (!torso || torso->Catched() != 0) return;
   // A joint left from an earlier call would pull against the new one.
   if (TargetJoint2D* old = tJoint.Get()) Object::Destroy(old);

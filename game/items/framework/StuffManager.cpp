@@ -13,8 +13,6 @@ namespace Thumperoo {
 
 using namespace Engine;
 
-static constexpr const char* kJellyTag = "Jelly";
-
 StuffHandler* StuffManager::CurrentStuff() const { return currentStuff.Get(); }
 
 void StuffManager::Inject(Container& c) {
@@ -81,7 +79,7 @@ void StuffManager::RemoveSpecialStuffs() {
   std::unordered_set<uint32_t> handled;
   for (auto& ref : Stuff::ActiveStuffs()) {
     Stuff* s = ref.Get();
-    if (!s || (s->Kind() != StuffKind::Dragon && s->Kind() != StuffKind::VodooDoll)) continue;
+    if (!s || !s->IsSpecial()) continue;
     Stuff* root = Stuff::RootOf(s);
     if (!handled.insert(root->GetInstanceId().index).second) continue;
     Stuff::Despawn(root->gameObject());
@@ -105,13 +103,8 @@ void StuffManager::ClearStuffs(Stuff* except, const std::function<bool(Stuff*)>&
     if (keep && keep(s)) continue;
     Stuff* root = Stuff::RootOf(s);
     if (seen(root->transform())) continue;
-    if (s->CompareTag(kJellyTag) && root->Prefab()) {
-      Pool::RemovePool(root->Prefab());
-    } else if (s->Kind() == StuffKind::Fetter) {
-      s->Recycle({0, 0, 0});
-    } else {
-      Stuff::Despawn(root->gameObject());
-    }
+    // The object found in the list decides, for its whole tree.
+    s->RemoveFromRoom(root);
     handled.emplace_back(root->transform());
   }
 }

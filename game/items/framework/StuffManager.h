@@ -39,15 +39,15 @@ class StuffManager : public Engine::MonoBehaviour, public Engine::IInjectable {
   // Makes the handler with that id current; nothing happens when it already is. An id
   // no handler has makes the first handler current while the id is kept.
   void ChangeStuff(const std::string& id);
-  // Despawns every active dragon and voodoo doll.
+  // Despawns every active special object (the dragon, the voodoo doll: Stuff::IsSpecial).
   void RemoveSpecialStuffs();
   // Despawns every active non-stationary object except `except`. Stationary objects
   // always stay, whatever `acceptStationary` says.
   void RemoveAllStuffs(Stuff* except = nullptr, bool acceptStationary = true);
 
-  // The clearing both the registry and the recycle bin use: each root object once,
-  // jelly by removing its whole pool, the fetter by its own recycling; objects for
-  // which `keep` answers true stay.
+  // The clearing both the registry and the recycle bin use: each root object once, each
+  // taken out the way it says (Stuff::RemoveFromRoom); objects for which `keep` answers
+  // true stay.
   static void ClearStuffs(Stuff* except, const std::function<bool(Stuff*)>& keep = nullptr);
 
   // The registry object with one child handler per entry, in order; the first is current.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -12,6 +13,7 @@
 #include "game/audio/SimpleAudioManager.h"
 #include "game/character/BodyPart.h"
 #include "game/character/PlonkoController.h"
+#include "game/items/framework/ItemRegistry.h"
 #include "game/items/framework/TouchManager.h"
 
 namespace Thumperoo {
@@ -172,6 +174,24 @@ void ThrowableObjHandler::Update() {
     if (auto* t = g->GetComponent<IThrowable>()) t->Throw(Flat(rootTouch), Flat(release), torso);
   }
 }
+
+void ThrowableObjHandler::SetUp(ThrowableObjHandler& h, const ItemRow& row) {
+  h.throwablePrefab = ItemRegistry::Instance().TemplateOf(row, "template");
+}
+
+void PlaceableObjHandler::SetUp(PlaceableObjHandler& h, const ItemRow& row) {
+  h.throwablePrefab = ItemRegistry::Instance().TemplateOf(row, "template");
+  for (const std::string& clip : row.Sounds("place")) h.audioPlace.push_back(AudioClip::Load(clip));
+}
+
+// Items without a handler class of their own use these, with the template their row names.
+namespace {
+void RegisterGeneric(ItemRegistry& r) {
+  r.Handler<ThrowableObjHandler>("ThrowableObjHandler", &ThrowableObjHandler::SetUp);
+  r.Handler<PlaceableObjHandler>("PlaceableObjHandler", &PlaceableObjHandler::SetUp);
+}
+const ItemFamily kGeneric("framework", &RegisterGeneric);
+}  // namespace
 
 void ThrowableObjHandler::Deactivate() {
   touching = false;

@@ -74,6 +74,8 @@ class ThrowableObj : public Stuff, public IThrowable {
   Engine::Tween _flyBack;
 };
 
+struct ItemRow;
+
 class ThrowableObjHandler : public StuffHandler {
  public:
   static constexpr float kSpawnAlong = 0.8f;
@@ -83,6 +85,8 @@ class ThrowableObjHandler : public StuffHandler {
   bool touching = false;
 
   void Deactivate() override;
+  // Set up from an item row: "template" names the registered template it throws.
+  static void SetUp(ThrowableObjHandler& h, const ItemRow& row);
 
  protected:
   void Update() override;
@@ -95,6 +99,9 @@ class PlaceableObjHandler : public StuffHandler {
   bool touching = false;
 
   void Deactivate() override;
+  // Set up from an item row: "template" names the registered template it places,
+  // "place" the sounds (one or a list) of which one plays at random.
+  static void SetUp(PlaceableObjHandler& h, const ItemRow& row);
 
  protected:
   void Update() override;

@@ -254,6 +254,8 @@ void Fetter::Recycle(Vector3) {
   Despawn(gameObject());
 }
 
+void Fetter::RemoveFromRoom(Stuff*) { Recycle({0, 0, 0}); }
+
 void Fetter::Update() {
   // A limb destroyed while tied leaves the fetter free.
   if (_handleOffForTie && !tiedPart) UnTiePlonko();

@@ -21,8 +21,6 @@ class Fetter : public Stuff {
   // Force on each link along the pull direction, newtons.
   static constexpr float kLinkPull = 1.5f;
 
-  Fetter() : Stuff(StuffKind::Fetter) {}
-
   // On the handle: drags it after a finger.
   Engine::Ref<Engine::TargetJoint2D> tJoint;
   // The ring's hinge: connected to the tied limb, or to the handle's body when free.
@@ -61,6 +59,8 @@ class Fetter : public Stuff {
   // Unties and goes back to the pool at once (the point is not used: a chain fixed to
   // its corner does not fly).
   void Recycle(Engine::Vector3 pos) override;
+  // A cleared room sends it away as the bin does.
+  void RemoveFromRoom(Stuff* root) override;
 
   Engine::GameObject* Handle() const;
   Engine::Rigidbody2D* ManacleBody() const;

@@ -48,9 +48,9 @@ TEST_F(CandyItemTest, TheCandyFollowsTheGunsOnTheStuffTab) {
   ASSERT_FALSE(items.empty());
   const StuffEntry& last = items.back();
   EXPECT_EQ(last.id, "candy");
-  EXPECT_EQ(last.tab, StuffTab::Stuff);
+  EXPECT_EQ(last.tab, "stuff");
   EXPECT_EQ(last.icon, "art/items/hazards/icon_candy.svg");
-  EXPECT_EQ(items.front().tab, StuffTab::Gun);
+  EXPECT_EQ(items.front().tab, "gun");
   BootAndPickCandy();
   EXPECT_NE(button("candy"), nullptr);
 }

@@ -153,13 +153,13 @@ TEST_F(CandyTest, RevivalGivesTheBurstBellyBack) {
 
 TEST_F(CandyTest, AFullPoolTakesBackItsOldestSweetInAPuffButAnEatenOneGoesQuietly) {
   std::vector<Candy*> sweets;
-  for (int i = 0; i < CandyTemplates::kHardLimit; ++i)
+  for (int i = 0; i < CandyTemplates::HardLimit(); ++i)
     sweets.push_back(SpawnCandy(kAway + Vector3{static_cast<float>(i), 0, 0}));
   Frames(1);
   EXPECT_EQ(Pool::CountLive(CandyTemplates::Smoke()), 0);
   Vector3 oldest = sweets.front()->transform()->Position();
   SpawnCandy(kAway + Vector3{0, 5, 0});
-  EXPECT_EQ(LiveCandies(), CandyTemplates::kHardLimit);
+  EXPECT_EQ(LiveCandies(), CandyTemplates::HardLimit());
   ASSERT_EQ(Pool::CountLive(CandyTemplates::Smoke()), 1) << "the oldest went up in smoke";
   // The puff is where the oldest sweet lay.
   bool atOldest = false;
@@ -172,7 +172,7 @@ TEST_F(CandyTest, AFullPoolTakesBackItsOldestSweetInAPuffButAnEatenOneGoesQuietl
   // A sweet swallowed while the pool is full leaves no puff.
   Candy* last = SpawnCandy(kAway + Vector3{0, 10, 0});
   Seconds(1);
-  ASSERT_EQ(LiveCandies(), CandyTemplates::kHardLimit);
+  ASSERT_EQ(LiveCandies(), CandyTemplates::HardLimit());
   ASSERT_EQ(Pool::CountLive(CandyTemplates::Smoke()), 0);
   plonko->EatCandy(last);
   Seconds(0.5f);

@@ -31,6 +31,14 @@ std::string Down(int finger, Vector2 vp, float at) {
   std::snprintf(buf, sizeof buf, "%.4f down %d %.5f %.5f\n", at, finger, vp.x, vp.y);
   return buf;
 }
+// The battery as the build's row makes it, and the same under another id.
+Template Raid() { return GunTemplates::GunRaid(*ItemTable::Build().Find("gun_raid")); }
+StuffEntry RaidItem(const std::string& id) {
+  ItemRow row = *ItemTable::Build().Find("gun_raid");
+  row.id = id;
+  return *StuffCatalog::Entry(row);
+}
+
 std::string Up(int finger, float at) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.4f up %d\n", at, finger);
@@ -98,7 +106,7 @@ TEST_F(GunTest, ATouchOnTheCharacterOrTheBarMakesNoGun) {
   BootGuns();
   ShootableObjHandler* ak = gun("ak47");
   ASSERT_NE(ak, nullptr);
-  BodyPart* torso = plonko()->parts[1].Get();
+  BodyPart* torso = plonko()->Torso();
   Seen onBody = Watch(Down(0, ViewportOfWorld(torso->transform()->Position()), Now()) + Up(0, Now() + 0.4f), ak);
   EXPECT_EQ(onBody.maxGuns, 0) << "the character is not empty space";
   // Its own button: a tap there keeps the rifle the current item.
@@ -136,7 +144,7 @@ TEST_F(GunTest, AThirdFingerGetsNoGunUntilOneLifts) {
 
 TEST_F(GunTest, OnlyABulletFasterThanTheWoundingSpeedWounds) {
   BootGuns();
-  BodyPart* torso = plonko()->parts[1].Get();
+  BodyPart* torso = plonko()->Torso();
   ASSERT_NE(torso, nullptr);
   auto shoot = [&](float launch) {
     Vector3 target = torso->transform()->Position();
@@ -232,7 +240,7 @@ TEST_F(GunTest, AMusketFiresAFanOfFourBallsASalvo) {
 
 TEST_F(GunTest, AProjectileStopsAtTheCharacterWoundsItAndLeavesItsTrailBehind) {
   BootGuns();
-  BodyPart* torso = plonko()->parts[1].Get();
+  BodyPart* torso = plonko()->Torso();
   ASSERT_NE(torso, nullptr);
   auto* g = GameObject::Create("Shot");
   g->transform()->SetPosition(torso->transform()->Position() + Vector3{-1.5f, 0, 0});
@@ -252,7 +260,7 @@ TEST_F(GunTest, AProjectileStopsAtTheCharacterWoundsItAndLeavesItsTrailBehind) {
 }
 
 TEST_F(GunTest, TheGunRaidStandsWhileCurrentFiresWhereTheFingerHoldsAndGoesOnSwitch) {
-  Boot({StuffCatalog::Items().front(), GunRaidItem("test_raid")});
+  Boot({StuffCatalog::Items().front(), RaidItem("test_raid")});
   TapControl(button("test_raid"));
   GunRaidHandler* h = nullptr;
   for (auto& s : registry()->stuffs)
@@ -260,7 +268,7 @@ TEST_F(GunTest, TheGunRaidStandsWhileCurrentFiresWhereTheFingerHoldsAndGoesOnSwi
   ASSERT_NE(h, nullptr);
   ASSERT_TRUE(h->IsEnabled());
   ASSERT_TRUE(h->newGun) << "the battery stands in the room";
-  EXPECT_EQ(Pool::CountLive(GunTemplates::GunRaid()), 1);
+  EXPECT_EQ(Pool::CountLive(Raid()), 1);
   Seen s = Watch(Down(0, kFreeSpace, Now()) + Up(0, Now() + 1.0f), gun("ak47"));
   EXPECT_GT(s.maxBullets, 0) << "holding fires the battery";
   ASSERT_TRUE(h->newGun);
@@ -270,7 +278,7 @@ TEST_F(GunTest, TheGunRaidStandsWhileCurrentFiresWhereTheFingerHoldsAndGoesOnSwi
   EXPECT_NEAR(target.y, finger.y, 0.05f);
   TapControl(button("ak47"));
   EXPECT_FALSE(h->newGun);
-  EXPECT_EQ(Pool::CountLive(GunTemplates::GunRaid()), 0) << "switching away takes the battery away";
+  EXPECT_EQ(Pool::CountLive(Raid()), 0) << "switching away takes the battery away";
 }
 
 TEST_F(GunTest, HoldingTheRifleFromTheBarForFiveSecondsKillsAFreshCharacter) {
@@ -292,10 +300,8 @@ TEST_F(GunTest, TheGunTabListsEveryGunInItsOrder) {
   BootGuns();
   const std::vector<std::string> order = {"ak47", "m16", "thompson", "machine_gun", "beretta", "musket", "gun_raid", "rack"};
   std::vector<std::string> ids;
-  for (const StuffEntry& e : FirearmItems()) {
-    EXPECT_EQ(e.tab, StuffTab::Gun) << e.id;
-    ids.push_back(e.id);
-  }
+  for (const StuffEntry& e : StuffCatalog::Items())
+    if (e.tab == "gun") ids.push_back(e.id);
   // Items added after the rack are welcome; these come first, in this order.
   ASSERT_GE(ids.size(), order.size());
   EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + static_cast<long>(order.size())), order);
@@ -311,7 +317,7 @@ TEST_F(GunTest, TheGunTabListsEveryGunInItsOrder) {
   TapControl(button("gun_raid"));
   EXPECT_EQ(registry()->CurrentStuffId(), "gun_raid");
   EXPECT_NE(dynamic_cast<GunRaidHandler*>(registry()->CurrentStuff()), nullptr) << "gun_raid is the battery";
-  EXPECT_EQ(Pool::CountLive(GunTemplates::GunRaid()), 1);
+  EXPECT_EQ(Pool::CountLive(Raid()), 1);
 }
 
 // Every hand gun picked on the bar and held still on free space: its shots fly faster

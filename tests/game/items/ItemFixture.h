@@ -69,7 +69,7 @@ class TapSpawner : public Thumperoo::StuffHandler {
   }
 };
 
-inline Thumperoo::StuffEntry Item(const std::string& id, Thumperoo::StuffTab tab, int adsRequired = 0) {
+inline Thumperoo::StuffEntry Item(const std::string& id, const std::string& tab, int adsRequired = 0) {
   Thumperoo::StuffEntry e;
   e.id = id;
   e.tab = tab;
@@ -85,9 +85,8 @@ inline Thumperoo::StuffEntry Item(const std::string& id, Thumperoo::StuffTab tab
 
 // Two guns (the second behind two ads), a blade and a bomb.
 inline std::vector<Thumperoo::StuffEntry> SmallBar() {
-  using Thumperoo::StuffTab;
-  return {Item("ak47", StuffTab::Gun), Item("m16", StuffTab::Gun, 2), Item("katana", StuffTab::Cold),
-          Item("grenade", StuffTab::Boom)};
+  return {Item("ak47", "gun"), Item("m16", "gun", 2), Item("katana", "cold"),
+          Item("grenade", "boom")};
 }
 
 }  // namespace ItemTesting

@@ -73,14 +73,18 @@ TEST_F(RecycleBinTest, StandsOnTheRightEdgeAndOpensRecyclesIgnoresAndCloses) {
 
 TEST_F(RecycleBinTest, PlainClearingKeepsTheSpecialItemsAndTellsListeners) {
   Boot();
-  struct Kinded : Stuff {
-    explicit Kinded(StuffKind k) : Stuff(k) {}
+  // A dragon and a voodoo doll are special; the orbital kinetic is not, but stays.
+  struct Answering : Stuff {
+    Answering(bool special, bool stays) : special(special), stays(stays) {}
+    bool special, stays;
+    bool IsSpecial() const override { return special; }
+    bool StaysOnPlainClearing() const override { return stays || special; }
   };
-  const StuffKind kinds[] = {StuffKind::Dragon, StuffKind::VodooDoll, StuffKind::OrbitalKinetic, StuffKind::Ordinary};
+  const std::pair<bool, bool> answers[] = {{true, false}, {true, false}, {false, true}, {false, false}};
   std::vector<GameObject*> objects;
-  for (StuffKind k : kinds) {
+  for (auto [special, stays] : answers) {
     auto* g = GameObject::Create("special");
-    g->AddComponent<Kinded>(k);
+    g->AddComponent<Answering>(special, stays);
     objects.push_back(g);
   }
   int recycles = 0;

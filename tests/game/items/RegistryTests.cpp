@@ -60,19 +60,23 @@ TEST_F(ItemGameTest, AfterDeathTapsDoNothingUntilRevivalBringsBackTheSameItem) {
 
 namespace {
 
-class Jelly : public Stuff {};
+// Each says how a clearing takes it out of the room.
+class Jelly : public Stuff {
+ public:
+  void RemoveFromRoom(Stuff* root) override { Pool::RemovePool(root->Prefab()); }
+};
 class Fetter : public Stuff {
  public:
-  Fetter() : Stuff(StuffKind::Fetter) {}
   int recycled = 0;
   void Recycle(Vector3 pos) override {
     ++recycled;
     Stuff::Recycle(pos);
   }
+  void RemoveFromRoom(Stuff*) override { Recycle({0, 0, 0}); }
 };
 class Dragon : public Stuff {
  public:
-  Dragon() : Stuff(StuffKind::Dragon) {}
+  bool IsSpecial() const override { return true; }
 };
 
 const Template kJelly{"TestJelly", [] {

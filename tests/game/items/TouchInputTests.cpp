@@ -26,7 +26,7 @@ TEST_F(ItemGameTest, TapOnABarButtonNeitherSpawnsNorFiresButFreeSpaceDoes) {
 TEST_F(ItemGameTest, TapOnAColliderIsNotFreeSpace) {
   Boot();
   TapSpawner* gun = handler("ak47");
-  BodyPart* torso = plonko()->parts[1].Get();
+  BodyPart* torso = plonko()->Torso();
   ASSERT_NE(torso, nullptr);
   Tap(ViewportOfWorld(torso->transform()->Position()));
   EXPECT_EQ(gun->spawned, 0) << "the character is not empty space";

@@ -20,7 +20,7 @@ inline constexpr Engine::Vector2 kBottomRight{0.82f, 0.45f};
 
 class RackTest : public ItemGameTest {
  protected:
-  void BootRack() { Boot({Thumperoo::RackItem(), ItemTesting::Item("katana", Thumperoo::StuffTab::Cold)}); }
+  void BootRack() { Boot({*Thumperoo::StuffCatalog::Entry("rack"), ItemTesting::Item("katana", "cold")}); }
 
   static Thumperoo::RackHandler* rack() {
     for (auto& h : registry()->stuffs)

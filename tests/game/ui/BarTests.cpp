@@ -10,7 +10,7 @@ using namespace ItemTesting;
 class BarTest : public ItemGameTest {
  protected:
   void BootWithLockedGun(int ads) {
-    Boot({Item("ak47", StuffTab::Gun), Item("m16", StuffTab::Gun, ads), Item("katana", StuffTab::Cold)});
+    Boot({Item("ak47", "gun"), Item("m16", "gun", ads), Item("katana", "cold")});
   }
   static std::string TagText(const std::string& id) { return button(id)->adsCountText->text; }
   static bool Recorded(const std::string& start) {
@@ -94,7 +94,7 @@ TEST_F(BarTest, ACurrentItemWithoutAButtonSelectsTheFirstButton) {
   UIManager* other = nullptr;
   {
     ObjectBuildScope scope;
-    other = UIManager::Build({Item("katana", StuffTab::Cold), Item("grenade", StuffTab::Boom)}, {}, {});
+    other = UIManager::Build({Item("katana", "cold"), Item("grenade", "boom")}, StuffCatalog::Tabs(), {}, {});
     ThumperooInstaller::InjectSceneObject(other->gameObject());
   }
   Frames(2);

@@ -12,7 +12,7 @@ using namespace ItemTesting;
 
 namespace {
 
-StuffEntry Pictured(const std::string& id, StuffTab tab, const std::string& icon, int ads = 0) {
+StuffEntry Pictured(const std::string& id, const std::string& tab, const std::string& icon, int ads = 0) {
   StuffEntry e = Item(id, tab, ads);
   e.icon = "art/items/" + icon + ".svg";
   return e;
@@ -20,26 +20,26 @@ StuffEntry Pictured(const std::string& id, StuffTab tab, const std::string& icon
 
 std::vector<StuffEntry> ShowcaseBar() {
   return {
-      Pictured("ak47", StuffTab::Gun, "guns/icon_ak47"),
-      Pictured("beretta", StuffTab::Gun, "guns/icon_beretta"),
-      Pictured("musket", StuffTab::Gun, "guns/icon_musket", 1),
-      Pictured("bazooka", StuffTab::Gun, "launchers/icon_bazooka"),
-      Pictured("kunai", StuffTab::Gun, "launchers/icon_kunai"),
-      Pictured("shuriken", StuffTab::Gun, "launchers/icon_shuriken", 2),
-      Pictured("laser", StuffTab::Gun, "launchers/icon_laser_beam", 3),
-      Pictured("bow", StuffTab::Gun, "launchers/icon_bow"),
-      Pictured("rack", StuffTab::Gun, "guns/icon_rack", 2),
-      Pictured("taser", StuffTab::Gun, "launchers/icon_taser"),
-      Pictured("rocket", StuffTab::Gun, "launchers/icon_rocket"),
-      Pictured("gun_raid", StuffTab::Gun, "guns/icon_gun_raid", 1),
-      Pictured("katana", StuffTab::Cold, "melee/icon_katana"),
-      Pictured("mace", StuffTab::Cold, "melee/icon_mace"),
-      Pictured("buzzsaw", StuffTab::Cold, "saws/icon_buzzsaw", 2),
-      Pictured("sickle", StuffTab::Cold, "melee/icon_sickle"),
-      Pictured("acid_pot", StuffTab::Stuff, "hazards/icon_acid_pot"),
-      Pictured("dragon", StuffTab::Stuff, "magic/icon_dragon", 3),
-      Pictured("grenade", StuffTab::Boom, "explosives/icon_f1_grenade"),
-      Pictured("dynamite", StuffTab::Boom, "explosives/icon_dynamite", 1),
+      Pictured("ak47", "gun", "guns/icon_ak47"),
+      Pictured("beretta", "gun", "guns/icon_beretta"),
+      Pictured("musket", "gun", "guns/icon_musket", 1),
+      Pictured("bazooka", "gun", "launchers/icon_bazooka"),
+      Pictured("kunai", "gun", "launchers/icon_kunai"),
+      Pictured("shuriken", "gun", "launchers/icon_shuriken", 2),
+      Pictured("laser", "gun", "launchers/icon_laser_beam", 3),
+      Pictured("bow", "gun", "launchers/icon_bow"),
+      Pictured("rack", "gun", "guns/icon_rack", 2),
+      Pictured("taser", "gun", "launchers/icon_taser"),
+      Pictured("rocket", "gun", "launchers/icon_rocket"),
+      Pictured("gun_raid", "gun", "guns/icon_gun_raid", 1),
+      Pictured("katana", "cold", "melee/icon_katana"),
+      Pictured("mace", "cold", "melee/icon_mace"),
+      Pictured("buzzsaw", "cold", "saws/icon_buzzsaw", 2),
+      Pictured("sickle", "cold", "melee/icon_sickle"),
+      Pictured("acid_pot", "stuff", "hazards/icon_acid_pot"),
+      Pictured("dragon", "stuff", "magic/icon_dragon", 3),
+      Pictured("grenade", "boom", "explosives/icon_f1_grenade"),
+      Pictured("dynamite", "boom", "explosives/icon_dynamite", 1),
   };
 }
 

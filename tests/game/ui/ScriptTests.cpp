@@ -10,8 +10,8 @@ namespace {
 // A long row of guns, so the last ones start out of view, and one explosive.
 std::vector<StuffEntry> LongBar() {
   std::vector<StuffEntry> items;
-  for (int i = 1; i <= 16; ++i) items.push_back(Item("gun" + std::to_string(i), StuffTab::Gun));
-  items.push_back(Item("grenade", StuffTab::Boom, 1));
+  for (int i = 1; i <= 16; ++i) items.push_back(Item("gun" + std::to_string(i), "gun"));
+  items.push_back(Item("grenade", "boom", 1));
   return items;
 }
 
@@ -27,7 +27,7 @@ using ScriptTest = ItemGameTest;
 
 TEST_F(ScriptTest, SelectReachesAnyButtonThroughItsTabAndRowAndTheScriptGoesOn) {
   Boot(LongBar());
-  ScrollView* guns = ui()->ScrollViewOf(StuffTab::Gun);
+  ScrollView* guns = ui()->ScrollViewOf("gun");
   ASSERT_FALSE(FullyInView(guns, button("gun16"))) << "the fixture needs a button out of view";
   char script[256];
   float t = Now();

@@ -24,7 +24,7 @@ TEST_F(TabTest, ATapShowsItsPageAloneAndReportsTheChangeEvenToItself) {
   ASSERT_EQ(group()->tabNum, 4);
   EXPECT_EQ(group()->SelectedIndex(), 0);
   EXPECT_TRUE(CategoryReports().empty()) << "the first selection had no tab before it";
-  EXPECT_TRUE(ui()->ScrollViewOf(StuffTab::Gun)->gameObject()->ActiveSelf());
+  EXPECT_TRUE(ui()->ScrollViewOf("gun")->gameObject()->ActiveSelf());
 
   TapControl(tab(1));
   EXPECT_EQ(group()->SelectedIndex(), 1);
