@@ -11,7 +11,7 @@
 #include "game/character/PlonkoController.h"
 #include "game/character/PlonkoEmotion.h"
 #include "game/frame/Installers.h"
-#include "game/items/framework/TouchManager.h"
+#include "game/input/TouchManager.h"
 
 namespace Thumperoo {
 

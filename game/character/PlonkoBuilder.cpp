@@ -20,7 +20,6 @@
 #include "game/character/GoldPlonko.h"
 #include "game/character/Skins.h"
 #include "game/character/SkinsRooms.h"
-#include "game/character/ToyController.h"
 #include "game/character/JointPart.h"
 #include "game/character/PhysicsHelpers.h"
 #include "game/character/PlonkoController.h"
@@ -29,7 +28,7 @@
 #include "game/character/PlonkoState.h"
 #include "game/frame/GameDefine.h"
 #include "game/frame/Report.h"
-#include "game/items/framework/Bounds.h"
+#include "game/character/Bounds.h"
 
 namespace Thumperoo {
 
@@ -467,7 +466,7 @@ ParticleSystem* AntCarriers(Transform* root, Transform* torso, int order) {
 void BuildAnts(PlonkoController* plonko, BodyPart* torso, BodyPart* leftHand, BodyPart* rightHand, BodyPart* leftFoot,
                BodyPart* rightFoot) {
   constexpr int kOnTop = kXray + 1;
-  plonko->_antParticles = {
+  plonko->rig._antParticles = {
       AntCarriers(plonko->transform(), torso->transform(), kOrderFeet + kOnTop),
       AntCrawl("Ants On Torso", torso->transform(), {0, -0.6f}, 0.42f, 90, 12, 3.0f, kOrderTorso + kOnTop),
       AntCrawl("Ants On Left Arm", leftHand->transform(), {0, -0.12f}, 0.12f, 66, 8, 2.4f, kOrderHands + kOnTop),
@@ -493,7 +492,7 @@ void BuildWeapons(PlonkoController* plonko, BodyPart* leftHand, BodyPart* rightH
   shieldArt->sortingOrder = kOrderHands + kXray + 1;  // strapped on in front of the arm
   shield->transform()->SetLocalScale({0.72f, 0.72f, 1});
   shield->SetActive(false);
-  plonko->weapons = {sword, shield};
+  plonko->rig.weapons = {sword, shield};
 }
 
 // Every sound of the set whose id starts with `prefix` ("voice/idle/"), in the set's
@@ -517,16 +516,16 @@ std::vector<std::shared_ptr<AudioClip>> SoundsUnder(const std::string& prefix) {
   return out;
 }
 
-void FillVoice(PlonkoController* p) {
-  p->audioIdle = SoundsUnder("voice/idle/");
-  p->audioWail = SoundsUnder("voice/wail/");
-  p->audioYelling = SoundsUnder("voice/yelling/");
-  p->audioHurtByGun = SoundsUnder("voice/hurt_gun/");
-  p->audioHurtByToy = SoundsUnder("voice/hurt_toy/");
-  p->audioHurtByExplosion = SoundsUnder("voice/hurt_explosion/");
-  p->audioHurtByMelee = SoundsUnder("voice/hurt_melee/");
-  p->audioPlonkoFall = SoundsUnder("char/wall_hit_");
-  p->electrocuteSFX = SoundsUnder("char/electrocute_");
+void FillVoice(PlonkoRig& rig) {
+  rig.audioIdle = SoundsUnder("voice/idle/");
+  rig.audioWail = SoundsUnder("voice/wail/");
+  rig.audioYelling = SoundsUnder("voice/yelling/");
+  rig.audioHurtByGun = SoundsUnder("voice/hurt_gun/");
+  rig.audioHurtByToy = SoundsUnder("voice/hurt_toy/");
+  rig.audioHurtByExplosion = SoundsUnder("voice/hurt_explosion/");
+  rig.audioHurtByMelee = SoundsUnder("voice/hurt_melee/");
+  rig.audioPlonkoFall = SoundsUnder("char/wall_hit_");
+  rig.electrocuteSFX = SoundsUnder("char/electrocute_");
 }
 
 }  // namespace
@@ -565,15 +564,14 @@ PlonkoController* PlonkoBuilder::BuildCharacter(Vector2 torso, Transform* ceilin
   auto* plonko = root->AddComponent<PlonkoController>();
   auto* joints = root->AddComponent<JointPart>();
   root->AddComponent<DragPlonko>();
-  plonko->dragger = root->GetComponent<DragPlonko>();
+  plonko->rig.dragger = root->GetComponent<DragPlonko>();
   // Fingers grab the pieces, whole or torn off, and nothing else in front of them.
-  plonko->dragger->dragLayers = LayerMask::GetMask({"Player", "NoSelfCollision"});
-  plonko->goldPlonkoPrefab = GoldPlonko::Prefab();
+  plonko->rig.dragger->dragLayers = LayerMask::GetMask({"Player", "NoSelfCollision"});
+  plonko->rig.goldPlonkoPrefab = GoldPlonko::Prefab();
   // It comes in from high on the left, clear of the ropes.
-  plonko->spawnGoldPlonkoPoint = {torso.x - 6, torso.y + 2, 0};
-  plonko->_toyCtrl = ToyController::Prefab();
-  plonko->electrocuteSource = root->AddComponent<AudioSource>();
-  FillVoice(plonko);
+  plonko->rig.spawnGoldPlonkoPoint = {torso.x - 6, torso.y + 2, 0};
+  plonko->rig.electrocuteSource = root->AddComponent<AudioSource>();
+  FillVoice(plonko->rig);
   Transform* r = root->transform();
 
   auto sting = [](std::initializer_list<Vector2> at) { return std::vector<Vector2>(at); };
@@ -597,7 +595,7 @@ PlonkoController* PlonkoBuilder::BuildCharacter(Vector2 torso, Transform* ceilin
   BodyPart* rightHand = BuildPiece({"RightHand", BodyPartType::RightHand, "right_hand", kRightHandAt,
                                     kTune.handMass, kOrderHands, sting({{-0.02f, -0.08f}}), 0.6f},
                                    r, plonko);
-  plonko->parts = {head, body, rightFoot, leftFoot, leftHand, rightHand};
+  plonko->rig.parts = {head, body, rightFoot, leftFoot, leftHand, rightHand};
 
   auto point = [](BodyPart* p, const char* name, Vector2 at) { return Child(name, p->transform(), at)->transform(); };
   auto* torsoBody = body->GetComponent<Rigidbody2D>();
@@ -605,14 +603,14 @@ PlonkoController* PlonkoBuilder::BuildCharacter(Vector2 torso, Transform* ceilin
   body->center = body->gameObject()->AddComponent<CenterOfMass>();
   body->gameObject()->AddComponent<Breathing>();
   head->anchor = point(head, "Anchor", kHeadNeck);
-  plonko->_mouth = point(head, "Mouth", kHeadMouth);
+  plonko->rig._mouth = point(head, "Mouth", kHeadMouth);
   leftHand->anchor = point(leftHand, "Wrist", kWristL);
   rightHand->anchor = point(rightHand, "Wrist", kWristR);
   leftFoot->anchor = point(leftFoot, "Ankle", kAnkleL);
   rightFoot->anchor = point(rightFoot, "Ankle", kAnkleR);
 
   // Faces on the head's skin.
-  plonko->emotion = BuildFaces(head->currentSkin->transform(), plonko, kOrderHead + kFace);
+  plonko->rig.emotion = BuildFaces(head->currentSkin->transform(), plonko, kOrderHead + kFace);
 
   // Normal welds and follow joints.
   Weld(head, torsoBody, kNeck, kTune.headWeldFrequency, kTune.headWeldDamping);
@@ -664,7 +662,7 @@ PlonkoController* PlonkoBuilder::BuildCharacter(Vector2 torso, Transform* ceilin
   fx->SetLinearDrag(kTune.buoyancyDrag);
   fx->SetAngularDrag(kTune.buoyancyAngularDrag);
   fx->SetColliderMask(LayerMask::GetMask({"Player"}));
-  plonko->buoyancyEffect = buoy;
+  plonko->rig.buoyancyEffect = buoy;
 
   // The ropes hang from the ceiling: plates and rest points ride the top edge of the
   // screen; the rope ends follow the torso.
@@ -675,7 +673,7 @@ PlonkoController* PlonkoBuilder::BuildCharacter(Vector2 torso, Transform* ceilin
     ropesGo->transform()->SetPosition({0, 5, 0});
   }
   auto* ropes = ropesGo->AddComponent<PlonkoRope>();
-  plonko->ropes = ropes;
+  plonko->rig.ropes = ropes;
   ropes->ropeSkins.push_back({kDefaultSkin, nullptr, Sprite::Load(kArt + "rope_anchor.svg"), kArt + "rope_segment.svg"});
   for (const SkinDef& d : SkinDefs())
     if (d.id != kDefaultSkin && !d.ropeAnchor.empty())
@@ -708,11 +706,11 @@ PlonkoController* PlonkoBuilder::BuildCharacter(Vector2 torso, Transform* ceilin
     hold->SetFrequency(kTune.ropeFrequency);
     hold->SetDampingRatio(kTune.ropeDamping);
     hold->SetTarget(Vector2(restAt));
-    plonko->jointedTuple.push_back({rest, hold});
+    plonko->rig.jointedTuple.push_back({rest, hold});
   }
   for (auto& l : limbLines) ropes->lines.push_back(l);
 
-  plonko->smokeVFX = BuildSmoke(body, head);
+  plonko->rig.smokeVFX = BuildSmoke(body, head);
   BuildAnts(plonko, body, leftHand, rightHand, leftFoot, rightFoot);
   BuildWeapons(plonko, leftHand, rightHand);
   ropes->ChangeRopeSkin(kDefaultSkin);
@@ -724,7 +722,7 @@ PlonkoController* PlonkoBuilder::BuildScene() {
   light->AddComponent<Light2D>();
   GameObject* frame = BuildRoomFrame();
   PlonkoController* plonko = BuildCharacter(kTorsoRest, frame->transform()->Find("Top"));
-  plonko->globalLight = light->GetComponent<Light2D>();
+  plonko->rig.globalLight = light->GetComponent<Light2D>();
   GameObject::Create("Debug Hitter")->AddComponent<DebugHitter>();
   Ref<PlonkoController> ref(plonko);
   GameReport::AddSection("character", [ref] { return Report(ref.Get()); });

@@ -2,7 +2,10 @@
 // The character as a whole: its six pieces, its mood (the behaviour states), its faces
 // and voice. Every hit a piece reports comes here and becomes a state change, a voice
 // line and, when the character is spent, its death. Also revives, recycles, teleports
-// and re-skins it. Bound in the game scene's container as the one character.
+// and re-skins it. Bound in the game scene's container as the one character. This file
+// and PlonkoController.cpp are the core; the operations items call live by family in
+// PlonkoEffects*.cpp. The character knows no item: what it needs of one is an interface
+// here (IEdible) or a template it is given (the teddy).
 #include <deque>
 #include <functional>
 #include <map>
@@ -19,6 +22,8 @@
 #include "engine/tween/Tween.h"
 #include "game/character/BodyPart.h"
 #include "game/character/DamageType.h"
+#include "game/character/Edible.h"
+#include "game/character/PlonkoRig.h"
 #include "game/frame/Event.h"
 
 namespace Engine {
@@ -38,34 +43,11 @@ class DragPlonko;
 class JointPart;
 class PlonkoState;
 class DataManager;
-class Candy;
-
-// A rope end: the target joint is aimed at the object every physics step.
-struct JointedTuple {
-  Engine::Ref<Engine::GameObject> jointTarget;
-  Engine::Ref<Engine::TargetJoint2D> jointObj;
-};
 
 class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectable {
  public:
-  // Set when the character is built.
-  Engine::Ref<PlonkoEmotionController> emotion;
-  Engine::Ref<DragPlonko> dragger;
-  Engine::Ref<PlonkoRope> ropes;
-  std::vector<JointedTuple> jointedTuple;
-  // Head, torso, right foot, left foot, left hand, right hand: items rely on the order.
-  std::vector<Engine::Ref<BodyPart>> parts;
-  Engine::Ref<Engine::GameObject> buoyancyEffect;
-  Engine::Ref<Engine::Transform> _mouth;
-  Engine::Template goldPlonkoPrefab;
-  Engine::Vector3 spawnGoldPlonkoPoint;
-  Engine::Template _toyCtrl;
-  std::vector<Engine::Ref<Engine::ParticleSystem>> _antParticles;
-  std::vector<Engine::Ref<Engine::GameObject>> weapons;
-  std::vector<std::shared_ptr<Engine::AudioClip>> audioIdle, audioWail, audioYelling;
-  std::vector<std::shared_ptr<Engine::AudioClip>> audioHurtByGun, audioHurtByToy, audioHurtByExplosion,
-      audioHurtByMelee;
-  std::vector<std::shared_ptr<Engine::AudioClip>> audioPlonkoFall;
+  // The scene content it is made of, filled by PlonkoBuilder.
+  PlonkoRig rig;
   float idleCountDown = 2;
   float speakInterval = 4.5f;
   // The belly bursts on the sweet that would grow the torso to this x-scale: five
@@ -91,14 +73,10 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
   bool HangUp = false;
   int32_t DeadlyChristmasGiftHitCount = 0;
   int32_t DeadlyChrsitmasGiftTeddyCount = 0;
-  Engine::Ref<Engine::Light2D> globalLight;
-  Engine::Ref<Engine::ParticleSystem> smokeVFX;
   float smokeInterval = 0.1f;
   float lastSmokeEmitTime = 0;
   float flashFrequency = 40;
   Engine::Ref<Engine::GameObject> goldPlonko;
-  std::vector<std::shared_ptr<Engine::AudioClip>> electrocuteSFX;
-  Engine::Ref<Engine::AudioSource> electrocuteSource;
   Engine::Tween _antParticleEffect_1, _antParticleEffect_2, _antParticleEffect_3;
   Engine::Tween plonkoAntRotateTween, plonkoAntMoveTween, plonkoAntScareTween;
   Engine::Sequence seq;
@@ -112,7 +90,8 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
   // A finger is dragging the character.
   bool Drag() const;
   PlonkoRope* Ropes() const;
-  const std::vector<Engine::Ref<BodyPart>>& Parts() const { return parts; }
+  // Head, torso, right foot, left foot, left hand, right hand.
+  const std::vector<Engine::Ref<BodyPart>>& Parts() const { return rig.parts; }
   bool InstantDie() const { return instantDie; }
   // Dead since the last death, until revival or recycling.
   bool IsDead() const { return _dead; }
@@ -161,7 +140,12 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
   void DisableGoldPlonko();
   void OnPlonkoCollideWall(const Engine::Collision2D& collision);
 
-  // Effect operations the core paths use; the items' own operations join them later.
+  void SetBuoyancyEffect(bool isActive);
+
+  // The effect operations items call, each family's in its own file beside this one
+  // (PlonkoEffects<Family>.cpp); the items decide when, these decide what happens to
+  // the body. An item family that needs a new one adds it there.
+  // Electric (PlonkoEffectsElectric.cpp):
   void StopElectrocution(bool stopSFX);
   // Damage ticks are limited per piece, so items may call this every physics step.
   void ElectrocutePlonko(int damagePerTick, DamageType damageType, float damageInterval, float duration,
@@ -172,26 +156,31 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
   // The twitching after-effect, without damage.
   void LingerElectrocution(float duration, float strength, int vibrato);
   void PlayLingerRoutine(float lingerDuration);
+  // Creatures (PlonkoEffectsAnts.cpp):
   void DisableBeeStings();
   void StopAntParticles();
   void StopAntTweens();
-  void SetBuoyancyEffect(bool isActive);
-  void TakeAcid(float duration, float scaleUpValue, float scaleDownValue);
   void PlayAntParticles();
   void AntScarePlonko(Engine::Vector3 antScarePos);
   void AntBringPlonkoToHive(Engine::Vector3 antHive, std::function<void()> onHive = nullptr);
+  // Acid (PlonkoEffectsAcid.cpp):
+  void TakeAcid(float duration, float scaleUpValue, float scaleDownValue);
+  // Sweets (PlonkoEffectsEating.cpp):
   void OpenMouthForEating();
   // The sweet flies into the mouth and is swallowed: the belly grows by 0.1 of the
   // torso's scale, or bursts when that would reach bellyThreshold. A sweet taken away
   // before it is swallowed feeds nothing; a torn-open belly takes no more.
-  void EatCandy(Candy* candy);
-  // The wait before the character comes back runs on the tween clock, which the
-  // character's own deactivation cannot stop.
+  void EatCandy(IEdible* candy);
+  // The deadly gift (PlonkoEffectsTeddy.cpp): the wait before the character comes back
+  // runs on the tween clock, which the character's own deactivation cannot stop.
   void ConvertToTeddy(float time);
+  // Soccer (PlonkoEffectsSoccer.cpp):
   void SaveGoal(Engine::Vector2 predictPosition, std::function<void()> OnSaveCompleted = nullptr);
   void StopSaveGoal();
+  // The dragon (PlonkoEffectsDragon.cpp):
   void EquipKnightWeapons(bool isActive);
   void TakeDamageForAllPart(int damage);
+  // Machines and spells that hold the character (PlonkoEffectsPinning.cpp):
   void StopMoving();
   void StartMoving();
   void StopDragging();
@@ -199,9 +188,9 @@ class PlonkoController : public Engine::MonoBehaviour, public Engine::IInjectabl
 
   // The voice queues: the next clip of a shuffled round of the pool (refilled with a
   // new shuffle when a round is used up); null for an empty pool.
-  std::shared_ptr<Engine::AudioClip> NextIdleClip() { return NextClip(AudioIdleQueue, audioIdle); }
-  std::shared_ptr<Engine::AudioClip> NextWailClip() { return NextClip(AudioWailQueue, audioWail); }
-  std::shared_ptr<Engine::AudioClip> NextYellingClip() { return NextClip(AudioYellingQueue, audioYelling); }
+  std::shared_ptr<Engine::AudioClip> NextIdleClip() { return NextClip(AudioIdleQueue, rig.audioIdle); }
+  std::shared_ptr<Engine::AudioClip> NextWailClip() { return NextClip(AudioWailQueue, rig.audioWail); }
+  std::shared_ptr<Engine::AudioClip> NextYellingClip() { return NextClip(AudioYellingQueue, rig.audioYelling); }
   static std::shared_ptr<Engine::AudioClip> NextClip(std::deque<std::shared_ptr<Engine::AudioClip>>& queue,
                                                      const std::vector<std::shared_ptr<Engine::AudioClip>>& pool);
   static std::deque<std::shared_ptr<Engine::AudioClip>> Shuffled(

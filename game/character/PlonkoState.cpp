@@ -118,12 +118,12 @@ Routine YellingState::Speaking(DamageType type) {
     mouth = 2;
   } else if (r >= 9.0f) {
     switch (type) {
-      case DamageType::ByGun: clip = RandomOf(p->audioHurtByGun); break;
-      case DamageType::ByToy: clip = RandomOf(p->audioHurtByToy); break;
-      case DamageType::ByExplosion: clip = RandomOf(p->audioHurtByExplosion); break;
-      case DamageType::ByVodooDoll: clip = RandomOf(p->audioYelling); break;
+      case DamageType::ByGun: clip = RandomOf(p->rig.audioHurtByGun); break;
+      case DamageType::ByToy: clip = RandomOf(p->rig.audioHurtByToy); break;
+      case DamageType::ByExplosion: clip = RandomOf(p->rig.audioHurtByExplosion); break;
+      case DamageType::ByVodooDoll: clip = RandomOf(p->rig.audioYelling); break;
       case DamageType::InstantDie: break;
-      default: clip = RandomOf(p->audioHurtByMelee); break;
+      default: clip = RandomOf(p->rig.audioHurtByMelee); break;
     }
   } else {
     clip = p->NextWailClip();

@@ -9,6 +9,7 @@
 #include "game/frame/GameDefine.h"
 #include "game/frame/Installers.h"
 #include "game/frame/LoadingScreen.h"
+#include "game/items/framework/ItemRegistry.h"
 #include "game/items/framework/RecycleBin.h"
 #include "game/items/framework/StuffCatalog.h"
 #include "game/items/framework/StuffManager.h"
@@ -65,7 +66,9 @@ static void BuildGameScene() {
   cam->AddComponent<CameraShaker>();
   cam->AddComponent<CameraShake>();
   PlonkoRoom::Build();
-  PlonkoBuilder::BuildScene();
+  PlonkoController* plonko = PlonkoBuilder::BuildScene();
+  // The teddy of a teddy conversion is an item (the toys'); the character takes it by name.
+  if (plonko) plonko->rig._toyCtrl = ItemRegistry::Instance().FindTemplate("Teddy");
   BuildItemsAndBar();
 }
 

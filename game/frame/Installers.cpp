@@ -14,7 +14,7 @@
 #include "game/frame/GameFlow.h"
 #include "game/items/framework/RecycleBin.h"
 #include "game/items/framework/StuffManager.h"
-#include "game/items/framework/TouchManager.h"
+#include "game/input/TouchManager.h"
 
 namespace Thumperoo {
 

@@ -101,7 +101,7 @@ BodyPart* Torso() {
 
 void RefillHitPoints() {
   if (PlonkoController* p = Character())
-    for (auto& part : p->parts)
+    for (auto& part : p->Parts())
       if (BodyPart* b = part.Get()) b->SetCurHP(b->MaxHP());
 }
 

@@ -223,6 +223,17 @@ void Candy::PushUp(float force) {
   if (Rigidbody2D* b = rgbody.Get()) b->AddForce({0, force});
 }
 
+void Candy::Swallowed() { Despawn(gameObject()); }
+
+IEdible* Candy::SpillAnother(Vector3 at, float force) {
+  // A copy: the pool may hand out this very sweet again, which sets its template anew.
+  const Template prefab = Prefab();
+  GameObject* g = prefab ? Stuff::Spawn(prefab, at) : nullptr;
+  Candy* sweet = g ? g->GetComponent<Candy>() : nullptr;
+  if (sweet) sweet->PushUp(force);
+  return sweet;
+}
+
 void Candy::PlayBiggerBellyAudio() { PlayRandom(audioManager.Get(), getFatAudios); }
 
 void Candy::PlayExplodeBellyAudio() { PlayRandom(audioManager.Get(), explodeAudios); }

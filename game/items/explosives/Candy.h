@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/services/Pool.h"
 #include "engine/tween/Tween.h"
+#include "game/character/Edible.h"
 #include "game/items/framework/Stuff.h"
 #include "game/items/framework/Throwable.h"
 
@@ -26,7 +27,7 @@ namespace Thumperoo {
 
 class BodyPart;
 
-class Candy : public Stuff, public IThrowable {
+class Candy : public Stuff, public IThrowable, public IEdible {
  public:
   // Looks; one is shown at random on every spawn.
   std::vector<Engine::Ref<Engine::GameObject>> balls;
@@ -54,12 +55,16 @@ class Candy : public Stuff, public IThrowable {
   void Throw(Engine::Vector2 startPoint, Engine::Vector2 endPoint, Engine::Transform* target) override;
 
   // What the character's eating does with the sweet.
-  void StopPhysic();
-  Engine::Tween Fading();
-  Engine::Tween ScaleDown();
+  Engine::MonoBehaviour* Eaten() override { return this; }
+  void StopPhysic() override;
+  Engine::Tween Fading() override;
+  Engine::Tween ScaleDown() override;
   void PushUp(float force);
-  void PlayBiggerBellyAudio();
-  void PlayExplodeBellyAudio();
+  void PlayBiggerBellyAudio() override;
+  void PlayExplodeBellyAudio() override;
+  void Swallowed() override;
+  // Another sweet from this one's pool, pushed up.
+  IEdible* SpillAnother(Engine::Vector3 at, float force) override;
 
   // Taken by a mouth since it was last spawned: it is no longer a free sweet.
   bool IsEaten() const { return _eaten; }

@@ -4,9 +4,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
-#include "game/items/framework/Bounds.h"
+#include "game/character/Bounds.h"
 #include "game/items/framework/Stuff.h"
-#include "game/items/framework/TouchManager.h"
+#include "game/input/TouchManager.h"
 #include "game/items/toys/Fetter.h"
 
 namespace Thumperoo {

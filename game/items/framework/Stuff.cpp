@@ -7,7 +7,7 @@
 #include "game/audio/SimpleAudioManager.h"
 #include "game/character/PlonkoController.h"
 #include "game/frame/Installers.h"
-#include "game/items/framework/TouchManager.h"
+#include "game/input/TouchManager.h"
 
 namespace Thumperoo {
 

@@ -13,7 +13,7 @@
 #include "game/audio/SimpleAudioManager.h"
 #include "game/frame/Installers.h"
 #include "game/items/framework/Stuff.h"
-#include "game/items/framework/TouchManager.h"
+#include "game/input/TouchManager.h"
 
 namespace Thumperoo {
 

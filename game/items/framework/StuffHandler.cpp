@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "game/audio/SimpleAudioManager.h"
 #include "game/character/PlonkoController.h"
-#include "game/items/framework/TouchManager.h"
+#include "game/input/TouchManager.h"
 
 namespace Thumperoo {
 

@@ -59,7 +59,7 @@ void StuffMagnet::EnableDragPart() {
   TargetJoint2D* j = AddOrbitJoint(torso->gameObject(), Flat(transform()->Position()));
   tJoint = j;
   torso->SetJointToTouch(j);
-  if (DragPlonko* d = p->dragger.Get()) {
+  if (DragPlonko* d = p->Dragger()) {
     d->SetDragging(true);
     _raisedDragging = true;
   }
@@ -77,7 +77,7 @@ void StuffMagnet::RemoveDragPart() {
   if (_raisedDragging) {
     _raisedDragging = false;
     if (PlonkoController* p = plonko.Get())
-      if (DragPlonko* d = p->dragger.Get(); d && d->dicTargets.empty()) d->SetDragging(false);
+      if (DragPlonko* d = p->Dragger(); d && d->dicTargets.empty()) d->SetDragging(false);
   }
 }
 

@@ -14,7 +14,7 @@
 #include "game/character/BodyPart.h"
 #include "game/character/PlonkoController.h"
 #include "game/items/framework/ItemRegistry.h"
-#include "game/items/framework/TouchManager.h"
+#include "game/input/TouchManager.h"
 
 namespace Thumperoo {
 

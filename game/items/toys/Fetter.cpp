@@ -13,7 +13,7 @@
 #include "game/character/PlonkoController.h"
 #include "game/frame/GameDefine.h"
 #include "game/items/framework/ChildContacts.h"
-#include "game/items/framework/TouchManager.h"
+#include "game/input/TouchManager.h"
 
 namespace Thumperoo {
 

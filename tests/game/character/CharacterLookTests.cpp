@@ -8,7 +8,7 @@
 #include "game/character/CharacterTest.h"
 #include "game/character/PlonkoRoom.h"
 #include "game/character/SkinsRooms.h"
-#include "game/character/ToyController.h"
+#include "game/items/toys/ToyController.h"
 #include "game/ui/UIManager.h"
 
 using namespace Engine;

@@ -21,7 +21,7 @@ class ControllerTest : public CharacterTest {
       if (p->Linked()) return false;
     return true;
   }
-  bool BuoyancyOn() const { return plonko->buoyancyEffect->ActiveSelf(); }
+  bool BuoyancyOn() const { return plonko->rig.buoyancyEffect->ActiveSelf(); }
   Vector2 Center() const { return plonko->Body()->Center()->CurCenter(); }
   int deaths = 0, revivals = 0;
   void Count() {

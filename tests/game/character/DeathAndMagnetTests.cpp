@@ -17,7 +17,7 @@ using namespace Thumperoo;
 
 class DeathAndMagnetTest : public CharacterTest {
  protected:
-  DragPlonko* drag() const { return plonko->dragger.Get(); }
+  DragPlonko* drag() const { return plonko->rig.dragger.Get(); }
   // Finger 0 goes down on world point `at` now and lifts a second later.
   void Hold(Vector3 at) {
     Vector3 v = Camera::Main()->WorldToViewportPoint(at);

@@ -16,7 +16,7 @@ using namespace Thumperoo;
 
 class DragTest : public CharacterTest {
  protected:
-  DragPlonko* drag() const { return plonko->dragger.Get(); }
+  DragPlonko* drag() const { return plonko->rig.dragger.Get(); }
   static Vector2 Viewport(Vector3 w) {
     Vector3 v = Camera::Main()->WorldToViewportPoint(w);
     return {v.x, v.y};
@@ -109,7 +109,7 @@ TEST_F(DragTest, ATouchOnAControlGrabsNothingEvenOverTheCharacter) {
   Vector3 ts = Camera::Main()->WorldToScreenPoint(Torso()->transform()->Position());
   Vector2 sp{std::clamp(ts.x, rc.x + 2, rc.x + rc.width - 2), std::clamp(ts.y, rc.y + 2, rc.y + rc.height - 2)};
   Vector3 w = Camera::Main()->ScreenToWorldPoint({sp.x, sp.y, 0});
-  Collider2D* under = Physics2D::OverlapPoint({w.x, w.y}, plonko->dragger->dragLayers);
+  Collider2D* under = Physics2D::OverlapPoint({w.x, w.y}, plonko->rig.dragger->dragLayers);
   ASSERT_NE(under, nullptr) << control->gameObject()->name;
   ASSERT_NE(under->GetComponent<BodyPart>(), nullptr) << "the character is under the control";
   Vector2 vp{sp.x / Screen::width, sp.y / Screen::height};

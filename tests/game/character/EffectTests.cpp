@@ -3,7 +3,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/character/CharacterTest.h"
 #include "game/character/DragPlonko.h"
-#include "game/character/ToyController.h"
+#include "game/items/toys/ToyController.h"
 #include "game/items/framework/Stuff.h"
 
 using namespace Engine;
@@ -62,7 +62,7 @@ TEST_F(EffectTest, TheTeddyStandsInAndTheCharacterComesBackWhereItLay) {
   EXPECT_TRUE(plonko->gameObject()->ActiveSelf());
   EXPECT_FALSE(Pool::IsSpawned(teddy->gameObject()));
   EXPECT_LT(Vector3::Distance(Torso()->transform()->Position(), lay), 1.0f);
-  for (auto& p : plonko->parts)
+  for (auto& p : plonko->Parts())
     if (p->JointBody()) {
       EXPECT_TRUE(p->JointBody()->IsEnabled());
     }
@@ -70,15 +70,15 @@ TEST_F(EffectTest, TheTeddyStandsInAndTheCharacterComesBackWhereItLay) {
 
 TEST_F(EffectTest, PinningStopsEveryPieceAndTouchesCannotGrabThem) {
   plonko->StopDragging();
-  EXPECT_FALSE(plonko->dragger->IsEnabled());
+  EXPECT_FALSE(plonko->rig.dragger->IsEnabled());
   plonko->StopMoving();
-  for (auto& p : plonko->parts) {
+  for (auto& p : plonko->Parts()) {
     EXPECT_EQ(p->RgBody2D()->BodyType(), RigidbodyType2D::Static);
     EXPECT_EQ(p->Catched(), 1);
   }
   plonko->StartMoving();
-  EXPECT_TRUE(plonko->dragger->IsEnabled());
-  for (auto& p : plonko->parts) {
+  EXPECT_TRUE(plonko->rig.dragger->IsEnabled());
+  for (auto& p : plonko->Parts()) {
     EXPECT_EQ(p->RgBody2D()->BodyType(), RigidbodyType2D::Dynamic);
     EXPECT_EQ(p->Catched(), 0);
   }
@@ -86,11 +86,11 @@ TEST_F(EffectTest, PinningStopsEveryPieceAndTouchesCannotGrabThem) {
 
 TEST_F(EffectTest, DamageForEveryPieceAndTheKnightWeapons) {
   std::vector<int> hp;
-  for (auto& p : plonko->parts) hp.push_back(p->CurHP());
+  for (auto& p : plonko->Parts()) hp.push_back(p->CurHP());
   plonko->TakeDamageForAllPart(5);
-  for (size_t i = 0; i < hp.size(); ++i) EXPECT_EQ(plonko->parts[i]->CurHP(), hp[i] - 5);
+  for (size_t i = 0; i < hp.size(); ++i) EXPECT_EQ(plonko->Parts()[i]->CurHP(), hp[i] - 5);
   auto* sword = GameObject::Create("Sword");
-  plonko->weapons = {sword};
+  plonko->rig.weapons = {sword};
   plonko->EquipKnightWeapons(false);
   EXPECT_FALSE(sword->ActiveSelf());
   plonko->EquipKnightWeapons(true);
@@ -100,7 +100,7 @@ TEST_F(EffectTest, DamageForEveryPieceAndTheKnightWeapons) {
 // The scene content the operations drive: smoke while shocked, the ants growing over the
 // body in their order, and the knight's arms riding the hands without touching anything.
 TEST_F(EffectTest, SmokeAntsAndKnightArmsAreBuiltAndShownWhenTheOperationsSaySo) {
-  ParticleSystem* smoke = plonko->smokeVFX.Get();
+  ParticleSystem* smoke = plonko->rig.smokeVFX.Get();
   ASSERT_NE(smoke, nullptr);
   auto live = [](ParticleSystem* ps) {
     int n = 0;
@@ -116,11 +116,11 @@ TEST_F(EffectTest, SmokeAntsAndKnightArmsAreBuiltAndShownWhenTheOperationsSaySo)
   Seconds(2);
   EXPECT_EQ(live(smoke), 0) << "the smoke clears once the current stops";
 
-  ASSERT_EQ(plonko->_antParticles.size(), 6u);
+  ASSERT_EQ(plonko->rig._antParticles.size(), 6u);
   auto shown = [&] {
     std::vector<int> on;
     for (int i = 0; i < 6; ++i)
-      if (ParticleSystem* ps = plonko->_antParticles[i].Get(); ps && ps->gameObject()->ActiveInHierarchy()) {
+      if (ParticleSystem* ps = plonko->rig._antParticles[i].Get(); ps && ps->gameObject()->ActiveInHierarchy()) {
         EXPECT_TRUE(ps->IsPlaying()) << "ant effect " << i << " shows but does not play";
         on.push_back(i);
       }
@@ -134,13 +134,13 @@ TEST_F(EffectTest, SmokeAntsAndKnightArmsAreBuiltAndShownWhenTheOperationsSaySo)
     Seconds(wait);
     EXPECT_EQ(shown(), expected);
   }
-  for (int i : {0, 1, 4}) EXPECT_GT(live(plonko->_antParticles[i].Get()), 0) << "ant effect " << i;
+  for (int i : {0, 1, 4}) EXPECT_GT(live(plonko->rig._antParticles[i].Get()), 0) << "ant effect " << i;
   plonko->StopAntTweens();
   EXPECT_TRUE(shown().empty());
 
-  ASSERT_EQ(plonko->weapons.size(), 2u);
+  ASSERT_EQ(plonko->rig.weapons.size(), 2u);
   BodyPart* rightHand = Part(BodyPartType::RightHand);
-  for (auto& w : plonko->weapons) {
+  for (auto& w : plonko->rig.weapons) {
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->ActiveSelf()) << "hidden until the dragon comes";
     EXPECT_TRUE(w->transform()->Parent() == LeftHand()->transform() ||
@@ -149,10 +149,10 @@ TEST_F(EffectTest, SmokeAntsAndKnightArmsAreBuiltAndShownWhenTheOperationsSaySo)
     EXPECT_TRUE(w->GetComponentsInChildren<Collider2D>(true).empty()) << "drawn only";
   }
   plonko->EquipKnightWeapons(true);
-  const Vector3 before = plonko->weapons[0]->transform()->Position() - rightHand->transform()->Position();
+  const Vector3 before = plonko->rig.weapons[0]->transform()->Position() - rightHand->transform()->Position();
   rightHand->RgBody2D()->AddForce({3, 2}, ForceMode2D::Impulse);
   Seconds(0.3f);
-  const Vector3 after = plonko->weapons[0]->transform()->Position() - rightHand->transform()->Position();
+  const Vector3 after = plonko->rig.weapons[0]->transform()->Position() - rightHand->transform()->Position();
   EXPECT_LT(Vector3::Distance(before, after), 0.2f) << "the sword stays in its fist";
 }
 

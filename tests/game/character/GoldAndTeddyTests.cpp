@@ -3,7 +3,7 @@
 #include "engine/physics/Collision2D.h"
 #include "game/character/CharacterTest.h"
 #include "game/character/GoldPlonko.h"
-#include "game/character/ToyController.h"
+#include "game/items/toys/ToyController.h"
 
 using namespace Engine;
 using namespace Thumperoo;
@@ -30,7 +30,7 @@ TEST_F(GoldAndTeddyTest, TheGoldenCharacterFliesAtTheHeadAndBlowsTheCharacterApa
   EXPECT_FALSE(halo->gameObject()->ActiveSelf()) << "a spent figure no longer glows";
   EXPECT_FALSE(gold->rb->IsKinematic());
   EXPECT_TRUE(plonko->IsDead());
-  for (auto& p : plonko->parts) EXPECT_FALSE(p->Linked()) << "blown apart";
+  for (auto& p : plonko->Parts()) EXPECT_FALSE(p->Linked()) << "blown apart";
   plonko->DisableGoldPlonko();
   EXPECT_FALSE(plonko->goldPlonko);
   // The pool hands the same figure out again: it shines and flies anew.

@@ -37,11 +37,11 @@ TEST_F(SkinRoomTest, EverySkinDressesAllSixPiecesAndAMixUnlocksByAds) {
   EXPECT_GT(free, 0);
   EXPECT_GT(ads, 0);
   EXPECT_GE(armoured, 1);
-  ASSERT_EQ(plonko->parts.size(), 6u);
+  ASSERT_EQ(plonko->Parts().size(), 6u);
   for (const SkinDef& d : defs) {
     SCOPED_TRACE(d.id);
     plonko->ChangeBodySkin(d.id);
-    for (auto& p : plonko->parts) {
+    for (auto& p : plonko->Parts()) {
       SpriteRenderer* shown = p->currentSkin.Get();
       ASSERT_NE(shown, nullptr);
       EXPECT_TRUE(shown->gameObject()->ActiveInHierarchy());

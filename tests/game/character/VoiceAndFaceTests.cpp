@@ -38,15 +38,15 @@ TEST_F(VoiceAndFaceTest, VoiceQueuesPlayEveryClipOfARoundBeforeAnyRepeats) {
   std::vector<std::shared_ptr<AudioClip>> none;
   EXPECT_EQ(PlonkoController::NextClip(queue, none), nullptr) << "after a round, an empty pool gives nothing";
   // The character's own pools come from the sound set, one round at a time too.
-  ASSERT_GE(plonko->audioIdle.size(), 3u);
-  ASSERT_FALSE(plonko->audioWail.empty());
-  ASSERT_FALSE(plonko->audioYelling.empty());
-  for (auto* pool2 : {&plonko->audioHurtByGun, &plonko->audioHurtByToy, &plonko->audioHurtByExplosion,
-                      &plonko->audioHurtByMelee, &plonko->audioPlonkoFall})
+  ASSERT_GE(plonko->rig.audioIdle.size(), 3u);
+  ASSERT_FALSE(plonko->rig.audioWail.empty());
+  ASSERT_FALSE(plonko->rig.audioYelling.empty());
+  for (auto* pool2 : {&plonko->rig.audioHurtByGun, &plonko->rig.audioHurtByToy, &plonko->rig.audioHurtByExplosion,
+                      &plonko->rig.audioHurtByMelee, &plonko->rig.audioPlonkoFall})
     EXPECT_FALSE(pool2->empty());
   std::set<AudioClip*> idle;
-  for (size_t i = 0; i < plonko->audioIdle.size(); ++i) idle.insert(plonko->NextIdleClip().get());
-  EXPECT_EQ(idle.size(), plonko->audioIdle.size());
+  for (size_t i = 0; i < plonko->rig.audioIdle.size(); ++i) idle.insert(plonko->NextIdleClip().get());
+  EXPECT_EQ(idle.size(), plonko->rig.audioIdle.size());
 }
 
 TEST_F(VoiceAndFaceTest, BetweenHitsTheCharacterTalksAndItsMouthMovesForTheLine) {

@@ -103,7 +103,7 @@ TEST_F(CandyTest, EachSweetGrowsTheBellyByATenthUntilTheOneThatWouldReachTheThre
   EXPECT_TRUE(plonko->InstantDie());
   EXPECT_TRUE(plonko->IsInState<DieState>());
   EXPECT_EQ(Head()->CurHP(), 0);
-  for (auto& part : plonko->parts) EXPECT_FALSE(part->Linked()) << "every piece flies apart";
+  for (auto& part : plonko->Parts()) EXPECT_FALSE(part->Linked()) << "every piece flies apart";
   EXPECT_FALSE(Shown(Torso()->CurrentSkin()->gameObject())) << "the torn belly's skin is hidden";
   EXPECT_FALSE(Shown(Torso()->dieSkeleton));
   EXPECT_EQ(LiveCandies(), 10) << "ten sweets come out";
@@ -117,7 +117,7 @@ TEST_F(CandyTest, EachSweetGrowsTheBellyByATenthUntilTheOneThatWouldReachTheThre
 }
 
 TEST_F(CandyTest, SweetsSwallowedTogetherEachAddTheirShareAndOneTakenAwayOnTheWayFeedsNothing) {
-  Vector3 mouth = plonko->_mouth->Position();
+  Vector3 mouth = plonko->rig._mouth->Position();
   Candy* a = SpawnCandy(mouth);
   Candy* b = SpawnCandy(mouth + Vector3{0.1f, 0, 0});
   plonko->EatCandy(a);
@@ -133,7 +133,7 @@ TEST_F(CandyTest, SweetsSwallowedTogetherEachAddTheirShareAndOneTakenAwayOnTheWa
 }
 
 TEST_F(CandyTest, RevivalGivesTheBurstBellyBack) {
-  Vector3 mouth = plonko->_mouth->Position();
+  Vector3 mouth = plonko->rig._mouth->Position();
   for (int i = 0; i < 6; ++i) {
     plonko->EatCandy(SpawnCandy(mouth));
     Seconds(0.6f);

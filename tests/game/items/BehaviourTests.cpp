@@ -198,13 +198,13 @@ TEST_F(BehaviourTest, ElectricBlastShocksTheCharacterOnceWithoutBlastDamage) {
   e->explosionForce = 0;
   Frames(1);
   std::vector<int> hp;
-  for (auto& p : plonko->parts) hp.push_back(p->CurHP());
+  for (auto& p : plonko->Parts()) hp.push_back(p->CurHP());
   Audio::ClearRecorded();
   e->Explode();
   EXPECT_TRUE(e->hasElectrocute);
   EXPECT_TRUE(plonko->IsBeingElectrocuted);
   EXPECT_EQ(Played("char/electrocute_"), 1) << "one shock, one buzz";
-  for (size_t i = 0; i < hp.size(); ++i) EXPECT_EQ(plonko->parts[i]->CurHP(), hp[i] - 1) << "a tick, not a blast";
+  for (size_t i = 0; i < hp.size(); ++i) EXPECT_EQ(plonko->Parts()[i]->CurHP(), hp[i] - 1) << "a tick, not a blast";
   Seconds(2 + 0.5f);
   EXPECT_TRUE(plonko->IsBeingElectrocuted) << "the linger twitch";
   Seconds(1.5f);

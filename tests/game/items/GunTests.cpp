@@ -21,7 +21,7 @@ const Vector2 kFreeSpace{0.2f, 0.62f};  // the room's window: no control, no col
 
 int TotalHP(PlonkoController* p) {
   int hp = 0;
-  for (auto& part : p->parts)
+  for (auto& part : p->Parts())
     if (part) hp += part->CurHP();
   return hp;
 }

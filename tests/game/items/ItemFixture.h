@@ -20,7 +20,7 @@
 #include "game/items/framework/StuffCatalog.h"
 #include "game/items/framework/StuffHandler.h"
 #include "game/items/framework/StuffManager.h"
-#include "game/items/framework/TouchManager.h"
+#include "game/input/TouchManager.h"
 #include "game/ui/ButtonItem.h"
 #include "game/ui/ItemBarScript.h"
 #include "game/ui/Tab.h"

@@ -1,6 +1,6 @@
 #include "engine/physics/Physics.h"
 #include "game/items/ItemFixture.h"
-#include "game/items/framework/Bounds.h"
+#include "game/character/Bounds.h"
 #include "game/items/framework/ChildContacts.h"
 #include "game/items/framework/Lifetime.h"
 

@@ -1,4 +1,4 @@
-#include "game/items/framework/Bounds.h"
+#include "game/character/Bounds.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"

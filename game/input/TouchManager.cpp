@@ -1,4 +1,4 @@
-#include "game/items/framework/TouchManager.h"
+#include "game/input/TouchManager.h"
 
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"

@@ -1,4 +1,4 @@
-#include "game/character/ToyController.h"
+#include "game/items/toys/ToyController.h"
 
 #include <algorithm>
 #include <cmath>
