@@ -40,11 +40,44 @@ enum Flag : uint16_t {
 
 enum Event { kOnStart, kOnUpdate, kOnComplete, kOnKill };
 
-// What the per-frame pass reads. What each kind keeps shares a, b and c:
-//   moves, scale: a start, b end          rotations: c start quaternion, b.x turn in degrees
-//   punch: a start, b punch, c vibrato, elasticity
-//   shake: a start, b strength, c vibrato, randomness
-//   values: start in a.xyz + c[0], end in b.xyz + c[1]   (alpha: c[0] -> c[1])
+// What each kind of tween moves between; a tween keeps the one of its kind.
+// A move or a scale: from its start to its end.
+struct SpanValues {
+  Vector3 from, to;
+};
+// A turn about z: the rotation it starts from and the degrees it turns.
+struct TurnValues {
+  float degrees;
+  Quaternion from;
+};
+// A punch of the scale: the scale it starts from, the punch, its swings a second and
+// how far back each swing goes (0 to 1).
+struct PunchValues {
+  Vector3 from, punch;
+  float vibrato, elasticity;
+};
+// A shake of the position: the position it starts from, how far it strays on each axis,
+// its jolts a second and how far each jolt strays from the line in degrees.
+struct ShakeValues {
+  Vector3 from;
+  Vector2 strength;
+  float vibrato, randomness;
+};
+// A value through a getter and a setter, as four floats (an alpha is the fourth).
+struct FourValues {
+  float from[4], to[4];
+};
+union KindValues {
+  SpanValues span;
+  TurnValues turn;
+  PunchValues punch;
+  ShakeValues shake;
+  FourValues four;
+  // Every byte zero, whatever the kind.
+  KindValues() : four{} {}
+};
+
+// What the per-frame pass reads.
 struct Hot {
   int64_t pass = 0;   // the pass being played
   ObjectId object;    // the transform written, if any
@@ -61,8 +94,7 @@ struct Hot {
   Ease ease = Ease::Linear;
   LoopMode loopMode = LoopMode::Restart;
   uint8_t axes = 7;  // bit per axis a move writes
-  Vector3 a, b;
-  float c[4] = {0, 0, 0, 0};
+  KindValues values;
 };
 
 // What the pass never reads, packed tight for the target queries that scan it.
@@ -123,37 +155,37 @@ struct Pool {
 // Never destroyed: callbacks may hold things that must not be torn down at exit. A
 // plain global rather than a function static, so the pass pays no guard per access.
 Pool* const gPool = new Pool();
-inline Pool& P() { return *gPool; }
+inline Pool& Store() { return *gPool; }
 Runtime* gRuntime = nullptr;
-inline Runtime& RT() { return gRuntime ? *gRuntime : *(gRuntime = &Runtime::Get()); }
+inline Runtime& TheRuntime() { return gRuntime ? *gRuntime : *(gRuntime = &Runtime::Get()); }
 
-Hot& H(uint32_t i) { return P().hot[i]; }
-Meta& M(uint32_t i) { return P().meta[i]; }
+Hot& HotOf(uint32_t i) { return Store().hot[i]; }
+Meta& MetaOf(uint32_t i) { return Store().meta[i]; }
 
 bool Same(uint32_t i, uint32_t generation) {
-  const Hot& h = P().hot[i];
+  const Hot& h = Store().hot[i];
   return h.live && h.generation == generation;
 }
 
 Hot* Find(TweenKey k) {
-  Pool& p = P();
+  Pool& p = Store();
   if (k.index >= p.hot.size()) return nullptr;
   Hot& h = p.hot[k.index];
   return h.live && h.generation == k.generation ? &h : nullptr;
 }
 
-TweenKey KeyOf(uint32_t i) { return {i, H(i).generation}; }
+TweenKey KeyOf(uint32_t i) { return {i, HotOf(i).generation}; }
 
 void SetDuration(Hot& h, float duration) {
   h.duration = duration > 0 ? duration : 0;  // also turns NaN into 0
   h.inverse = h.duration > 0 ? 1.0f / h.duration : 0.0f;
 }
 
-Object* Resolve(ObjectId id) { return RT().Resolve(id); }
-Transform* ResolveTransform(ObjectId id) { return static_cast<Transform*>(RT().Resolve(id)); }
+Object* Resolve(ObjectId id) { return TheRuntime().Resolve(id); }
+Transform* ResolveTransform(ObjectId id) { return static_cast<Transform*>(TheRuntime().Resolve(id)); }
 
 uint32_t Create(Kind kind, float duration) {
-  Pool& p = P();
+  Pool& p = Store();
   uint32_t i;
   if (!p.freeSlots.empty()) {
     i = p.freeSlots.back();
@@ -183,15 +215,15 @@ uint32_t Create(Kind kind, float duration) {
 // pool (grow it, kill this tween, kill everything) cannot free it from under itself.
 void Fire(uint32_t i, int which) {
   std::function<void()> fn;
-  fn.swap(P().cold[i].on[which]);
+  fn.swap(Store().cold[i].on[which]);
   if (!fn) return;
-  uint32_t generation = H(i).generation;
+  uint32_t generation = HotOf(i).generation;
   Runtime::SafeInvoke(nullptr, "tween callback", fn);
-  if (Same(i, generation) && !P().cold[i].on[which]) P().cold[i].on[which].swap(fn);
+  if (Same(i, generation) && !Store().cold[i].on[which]) Store().cold[i].on[which].swap(fn);
 }
 
 void Die(uint32_t i) {
-  Pool& p = P();
+  Pool& p = Store();
   Hot& h = p.hot[i];
   if (!h.live) return;
   h.live = false;
@@ -232,13 +264,14 @@ Vector2 ShakePoint(const Hot& h, uint32_t seed, int k, int n) {
   // Back and forth along one line through the start, each jolt strayed from it by up to
   // `randomness` degrees.
   float degrees = Hash01(seed, 0) * 360.0f + 180.0f * static_cast<float>(k) +
-                  (Hash01(seed, k) * 2.0f - 1.0f) * h.c[1];
+                  (Hash01(seed, k) * 2.0f - 1.0f) * h.values.shake.randomness;
   float r = degrees * Mathf::Deg2Rad;
-  return {std::cos(r) * h.b.x * amplitude, std::sin(r) * h.b.y * amplitude};
+  const Vector2 strength = h.values.shake.strength;
+  return {std::cos(r) * strength.x * amplitude, std::sin(r) * strength.y * amplitude};
 }
 
 Vector2 ShakeOffset(const Hot& h, uint32_t seed, float u) {
-  int n = std::max(2, static_cast<int>(std::lround(h.c[0] * h.duration)));
+  int n = std::max(2, static_cast<int>(std::lround(h.values.shake.vibrato * h.duration)));
   float s = Mathf::Clamp01(u) * static_cast<float>(n);
   int k = std::min(static_cast<int>(s), n - 1);
   float f = s - static_cast<float>(k);
@@ -248,17 +281,18 @@ Vector2 ShakeOffset(const Hot& h, uint32_t seed, float u) {
 
 float PunchWave(const Hot& h, float u) {
   if (u <= 0.0f || u >= 1.0f) return 0.0f;
-  float cycles = std::max(1.0f, h.c[0] * h.duration);
+  float cycles = std::max(1.0f, h.values.punch.vibrato * h.duration);
   float peak = 0.25f / cycles;
   // Full strength up to the first swing's peak, then dying away to nothing at the end.
   float envelope = u <= peak ? 1.0f : (1.0f - u) / (1.0f - peak);
   float w = std::sin(2.0f * Mathf::PI * cycles * u) * envelope;
-  return w < 0.0f ? w * h.c[1] : w;
+  return w < 0.0f ? w * h.values.punch.elasticity : w;
 }
 
 // Snapped and one-axis moves, kept out of the common path.
 [[gnu::noinline]] void MovePartly(const Hot& h, Transform* t, float e) {
-  Vector3 v = h.a + (h.b - h.a) * e;
+  const SpanValues& m = h.values.span;
+  Vector3 v = m.from + (m.to - m.from) * e;
   if (h.flags & kSnap) v = Round(v);
   // One-axis moves leave the other axes to whoever else moves them.
   Vector3 now = h.kind == Kind::Move ? t->Position() : t->LocalPosition();
@@ -271,7 +305,7 @@ float PunchWave(const Hot& h, float u) {
 
 // Reads start values. False when the tween died doing so.
 bool Capture(uint32_t i) {
-  Hot& h = H(i);
+  Hot& h = HotOf(i);
   switch (h.kind) {
     case Kind::Move:
     case Kind::MoveLocal:
@@ -289,30 +323,31 @@ bool Capture(uint32_t i) {
       switch (h.kind) {
         case Kind::Move:
         case Kind::MoveLocal: {
+          SpanValues& m = h.values.span;
           Vector3 s = h.kind == Kind::Move ? t->Position() : t->LocalPosition();
-          Vector3 e = relative ? s + h.b : h.b;
+          Vector3 e = relative ? s + m.to : m.to;
           if (!(h.axes & 1)) e.x = s.x;
           if (!(h.axes & 2)) e.y = s.y;
           if (!(h.axes & 4)) e.z = s.z;
-          h.a = s;
-          h.b = e;
+          m.from = s;
+          m.to = e;
           break;
         }
         case Kind::RotateZ:
         case Kind::RotateLocalZ: {
           Quaternion q = h.kind == Kind::RotateZ ? t->Rotation() : t->LocalRotation();
-          h.c[0] = q.x, h.c[1] = q.y, h.c[2] = q.z, h.c[3] = q.w;
-          if (!relative) h.b.x = Mathf::DeltaAngle(q.ZAngle(), h.b.x);
+          h.values.turn.from = q;
+          if (!relative) h.values.turn.degrees = Mathf::DeltaAngle(q.ZAngle(), h.values.turn.degrees);
           break;
         }
         case Kind::Scale:
-          h.a = t->LocalScale();
-          if (relative) h.b = h.a + h.b;
+          h.values.span.from = t->LocalScale();
+          if (relative) h.values.span.to = h.values.span.from + h.values.span.to;
           break;
-        case Kind::Punch: h.a = t->LocalScale(); break;
+        case Kind::Punch: h.values.punch.from = t->LocalScale(); break;
         default:  // shake
-          h.a = t->LocalPosition();
-          M(i).seed = static_cast<uint32_t>(Random::Generator().NextU64() >> 32);
+          h.values.shake.from = t->LocalPosition();
+          MetaOf(i).seed = static_cast<uint32_t>(Random::Generator().NextU64() >> 32);
           break;
       }
       return true;
@@ -320,7 +355,7 @@ bool Capture(uint32_t i) {
     case Kind::Value:
     case Kind::Alpha: {
       uint32_t generation = h.generation;
-      Accessor* acc = P().cold[i].accessor.get();
+      Accessor* acc = Store().cold[i].accessor.get();
       Runtime::SafeInvoke(nullptr, "tween getter", [&] { acc->Capture(i); });
       return Same(i, generation);
     }
@@ -332,14 +367,14 @@ bool Capture(uint32_t i) {
 
 // Every kind but moves, out of line so the common move keeps a small frame.
 [[gnu::noinline]] bool ApplyOther(uint32_t i, float e) {
-  Hot& h = H(i);
+  Hot& h = HotOf(i);
   switch (h.kind) {
     case Kind::RotateZ:
     case Kind::RotateLocalZ: {
       Transform* t = ResolveTransform(h.object);
       if (!t) break;
-      float half = h.b.x * e * 0.5f * Mathf::Deg2Rad;
-      Quaternion q = Quaternion(0, 0, std::sin(half), std::cos(half)) * Quaternion(h.c[0], h.c[1], h.c[2], h.c[3]);
+      float half = h.values.turn.degrees * e * 0.5f * Mathf::Deg2Rad;
+      Quaternion q = Quaternion(0, 0, std::sin(half), std::cos(half)) * h.values.turn.from;
       if (h.kind == Kind::RotateZ) t->SetRotation(q);
       else t->SetLocalRotation(q);
       return true;
@@ -347,27 +382,28 @@ bool Capture(uint32_t i) {
     case Kind::Scale: {
       Transform* t = ResolveTransform(h.object);
       if (!t) break;
-      Vector3 v = h.a + (h.b - h.a) * e;
+      const SpanValues& m = h.values.span;
+      Vector3 v = m.from + (m.to - m.from) * e;
       t->SetLocalScale((h.flags & kSnap) ? Round(v) : v);
       return true;
     }
     case Kind::Punch: {
       Transform* t = ResolveTransform(h.object);
       if (!t) break;
-      t->SetLocalScale(h.a + h.b * PunchWave(h, e));
+      t->SetLocalScale(h.values.punch.from + h.values.punch.punch * PunchWave(h, e));
       return true;
     }
     case Kind::Shake: {
       Transform* t = ResolveTransform(h.object);
       if (!t) break;
-      Vector3 v = h.a + Vector3(ShakeOffset(h, M(i).seed, e));
+      Vector3 v = h.values.shake.from + Vector3(ShakeOffset(h, MetaOf(i).seed, e));
       t->SetLocalPosition((h.flags & kSnap) ? Round(v) : v);
       return true;
     }
     case Kind::Value:
     case Kind::Alpha: {
       uint32_t generation = h.generation;
-      Accessor* acc = P().cold[i].accessor.get();
+      Accessor* acc = Store().cold[i].accessor.get();
       Runtime::SafeInvoke(nullptr, "tween setter", [&] { acc->Write(i, e); });
       return Same(i, generation);
     }
@@ -379,8 +415,8 @@ bool Capture(uint32_t i) {
 
 // Writes the value for eased progress e. False when the tween died.
 bool Apply(uint32_t i, float e) {
-  Hot& h = H(i);
-  if ((h.flags & kCheckTarget) && !Resolve(M(i).target)) {
+  Hot& h = HotOf(i);
+  if ((h.flags & kCheckTarget) && !Resolve(MetaOf(i).target)) {
     KillDestroyed(i);
     return false;
   }
@@ -392,9 +428,9 @@ bool Apply(uint32_t i, float e) {
       if (h.axes != 7 || (h.flags & kSnap)) {
         MovePartly(h, t, e);
       } else if (h.kind == Kind::Move) {
-        t->SetPosition(h.a + (h.b - h.a) * e);
+        t->SetPosition(h.values.span.from + (h.values.span.to - h.values.span.from) * e);
       } else {
-        t->SetLocalPosition(h.a + (h.b - h.a) * e);
+        t->SetLocalPosition(h.values.span.from + (h.values.span.to - h.values.span.from) * e);
       }
       return true;
     }
@@ -410,17 +446,17 @@ bool RenderAt(uint32_t i, int64_t pass, float local);
 
 // Fires OnStart after reading start values. False when the tween died.
 bool Begin(uint32_t i) {
-  Hot& h = H(i);
+  Hot& h = HotOf(i);
   uint32_t generation = h.generation;
   h.flags |= kStarted;
   h.delay = 0;
-  if ((h.flags & kCheckTarget) && !Resolve(M(i).target)) {
+  if ((h.flags & kCheckTarget) && !Resolve(MetaOf(i).target)) {
     KillDestroyed(i);
     return false;
   }
   if (!Capture(i)) return false;
   // Endless passes of no length would neither move nor end: play once.
-  if (H(i).loops < 0 && H(i).duration <= 0) H(i).loops = 1;
+  if (HotOf(i).loops < 0 && HotOf(i).duration <= 0) HotOf(i).loops = 1;
   Fire(i, kOnStart);
   return Same(i, generation);
 }
@@ -433,7 +469,7 @@ void InsertItem(SeqData& sd, const SeqItem& it) {
 
 // A placed tween's own time: its passes, then its end.
 bool RenderChildLocal(uint32_t c, float local) {
-  Hot& h = H(c);
+  Hot& h = HotOf(c);
   h.pass = 0;
   h.passTime = local;
   int loops = std::max(1, h.loops);
@@ -447,7 +483,7 @@ bool RenderChildLocal(uint32_t c, float local) {
 bool StepChild(uint32_t s, SeqItem& it, float p) {
   uint32_t c = it.child;
   if (!Same(c, it.childGeneration)) return true;  // killed on its own: the timeline goes on without it
-  uint32_t generation = H(s).generation;
+  uint32_t generation = HotOf(s).generation;
   float local;
   if (p + kEps >= it.start + it.length) local = it.length;
   else if (p <= it.start) local = 0;
@@ -460,7 +496,7 @@ bool StepChild(uint32_t s, SeqItem& it, float p) {
   it.local = local;
   if (!RenderChildLocal(c, local)) return Same(s, generation);
   if (!Same(s, generation)) return false;
-  if (H(c).flags & kHasUpdate) {
+  if (HotOf(c).flags & kHasUpdate) {
     Fire(c, kOnUpdate);
     if (!Same(s, generation)) return false;
   }
@@ -476,15 +512,15 @@ bool StepChild(uint32_t s, SeqItem& it, float p) {
 
 void FireSeqCall(uint32_t s, uint32_t call) {
   // Calls cannot be added once the sequence runs, so the list holds still while one runs.
-  SeqData* sd = P().cold[s].seq.get();
+  SeqData* sd = Store().cold[s].seq.get();
   Runtime::SafeInvoke(nullptr, "sequence callback", sd->calls[call]);
 }
 
 // Moves the timeline to position p, drawing children and firing calls passed on the way.
 // False when the sequence died.
 bool SeqGoto(uint32_t s, float p) {
-  SeqData* sd = P().cold[s].seq.get();
-  uint32_t generation = H(s).generation;
+  SeqData* sd = Store().cold[s].seq.get();
+  uint32_t generation = HotOf(s).generation;
   float old = sd->pos;
   if (p == old) return true;
   if (p > old) {
@@ -520,8 +556,8 @@ bool RewindChild(uint32_t c);
 // Back to the start of a pass for a restart: children return to their start values,
 // newest first, and calls at 0 will fire again.
 bool SeqRewind(uint32_t s) {
-  SeqData* sd = P().cold[s].seq.get();
-  uint32_t generation = H(s).generation;
+  SeqData* sd = Store().cold[s].seq.get();
+  uint32_t generation = HotOf(s).generation;
   for (size_t j = sd->items.size(); j-- > 0;) {
     SeqItem& it = sd->items[j];
     if (it.call != kNone || !it.begun) continue;
@@ -538,16 +574,16 @@ bool SeqRewind(uint32_t s) {
 }
 
 bool RewindChild(uint32_t c) {
-  if (H(c).kind != Kind::Sequence) return RenderAt(c, 0, 0);
-  SeqData* sd = P().cold[c].seq.get();
+  if (HotOf(c).kind != Kind::Sequence) return RenderAt(c, 0, 0);
+  SeqData* sd = Store().cold[c].seq.get();
   sd->loop = 0;
   return SeqRewind(c);
 }
 
 bool RenderSeq(uint32_t s, int64_t pass, float local) {
-  SeqData* sd = P().cold[s].seq.get();
-  float dur = H(s).duration;
-  bool pingPong = H(s).loopMode == LoopMode::PingPong;
+  SeqData* sd = Store().cold[s].seq.get();
+  float dur = HotOf(s).duration;
+  bool pingPong = HotOf(s).loopMode == LoopMode::PingPong;
   while (sd->loop < pass) {
     bool backward = pingPong && (sd->loop & 1);
     if (!SeqGoto(s, backward ? 0.0f : dur)) return false;
@@ -566,18 +602,18 @@ bool RenderSeq(uint32_t s, int64_t pass, float local) {
 [[gnu::noinline]] bool ApplyCurved(uint32_t i, float u) {
   float e = u;
   std::function<float(float)> curve;
-  curve.swap(P().cold[i].curve);  // held aside while it runs, as callbacks are
-  uint32_t generation = H(i).generation;
+  curve.swap(Store().cold[i].curve);  // held aside while it runs, as callbacks are
+  uint32_t generation = HotOf(i).generation;
   Runtime::SafeInvoke(nullptr, "tween ease curve", [&] { e = curve(u); });
   if (!Same(i, generation)) return false;
-  if (!P().cold[i].curve) P().cold[i].curve.swap(curve);
+  if (!Store().cold[i].curve) Store().cold[i].curve.swap(curve);
   return Apply(i, e);
 }
 
 bool RenderAt(uint32_t i, int64_t pass, float local) {
-  Hot& h = H(i);
+  Hot& h = HotOf(i);
   if (h.kind == Kind::Sequence) {
-    if ((h.flags & kCheckTarget) && !Resolve(M(i).target)) {
+    if ((h.flags & kCheckTarget) && !Resolve(MetaOf(i).target)) {
       KillDestroyed(i);
       return false;
     }
@@ -589,23 +625,23 @@ bool RenderAt(uint32_t i, int64_t pass, float local) {
   return Apply(i, EaseValue(h.ease, u));
 }
 
-bool RenderElapsed(uint32_t i) { return RenderAt(i, H(i).pass, H(i).passTime); }
+bool RenderElapsed(uint32_t i) { return RenderAt(i, HotOf(i).pass, HotOf(i).passTime); }
 
 // The end state: after the last pass, or after one forward pass for endless loops.
 bool RenderEnd(uint32_t i) {
-  Hot& h = H(i);
+  Hot& h = HotOf(i);
   if (h.loops < 0 && h.kind == Kind::Sequence) return SeqGoto(i, h.duration);
   return RenderAt(i, h.loops > 0 ? h.loops - 1 : 0, h.duration);
 }
 
 // The end of a tween that got there: the delayed call, OnComplete, then death.
 void Finish(uint32_t i) {
-  Hot& h = H(i);
+  Hot& h = HotOf(i);
   uint32_t generation = h.generation;
   h.flags |= kFinishing;
   if (h.kind == Kind::Call) {
     std::function<void()> action;
-    action.swap(P().cold[i].action);
+    action.swap(Store().cold[i].action);
     if (action) Runtime::SafeInvoke(nullptr, "delayed call", action);
     if (!Same(i, generation)) return;
   }
@@ -614,7 +650,7 @@ void Finish(uint32_t i) {
 }
 
 void CompleteNow(uint32_t i) {
-  Hot& h = H(i);
+  Hot& h = HotOf(i);
   if (h.flags & kFinishing) return;
   uint32_t generation = h.generation;
   if (!(h.flags & kStarted) && !Begin(i)) return;
@@ -623,7 +659,7 @@ void CompleteNow(uint32_t i) {
 }
 
 void Advance(uint32_t i, float dt) {
-  Hot* h = &H(i);
+  Hot* h = &HotOf(i);
   if (h->flags & kPaused) return;
   if (h->delay > 0) {
     h->delay -= dt;
@@ -634,7 +670,7 @@ void Advance(uint32_t i, float dt) {
   uint32_t generation = h->generation;
   if (!(h->flags & kStarted)) {
     if (!Begin(i)) return;
-    h = &H(i);
+    h = &HotOf(i);
   }
   h->passTime += dt;
   if (h->passTime >= h->duration - kEps && h->duration > 0) {
@@ -645,7 +681,7 @@ void Advance(uint32_t i, float dt) {
   }
   bool done = h->loops >= 0 && (h->duration <= 0 || h->pass >= h->loops);
   if (!(done ? RenderEnd(i) : RenderElapsed(i))) return;
-  if (H(i).flags & kHasUpdate) {
+  if (HotOf(i).flags & kHasUpdate) {
     Fire(i, kOnUpdate);
     if (!Same(i, generation)) return;
   }
@@ -653,7 +689,7 @@ void Advance(uint32_t i, float dt) {
 }
 
 void Flush() {
-  Pool& p = P();
+  Pool& p = Store();
   if (p.updating) return;
   if (p.activeDirty) {
     std::erase_if(p.active, [&](uint32_t i) { return !p.hot[i].live || p.hot[i].parent != kNone; });
@@ -676,7 +712,7 @@ void Flush() {
 // Live tweens whose target is id, oldest first.
 std::vector<uint32_t> WithTargetId(ObjectId id) {
   std::vector<uint32_t> out;
-  Pool& p = P();
+  Pool& p = Store();
   for (uint32_t i = 0; i < p.hot.size(); ++i)
     if (p.meta[i].target == id && p.hot[i].live) out.push_back(i);
   std::sort(out.begin(), out.end(), [&](uint32_t x, uint32_t y) { return p.meta[x].serial < p.meta[y].serial; });
@@ -706,19 +742,18 @@ struct ValueAccessor final : Accessor {
   void Capture(uint32_t i) override {
     float s[4];
     ToFour(get(), s);
-    Hot& h = H(i);
-    float e[4] = {h.b.x, h.b.y, h.b.z, h.c[1]};
-    if (h.flags & kRelative)
-      for (int k = 0; k < 4; ++k) e[k] += s[k];
-    h.a = {s[0], s[1], s[2]};
-    h.c[0] = s[3];
-    h.b = {e[0], e[1], e[2]};
-    h.c[1] = e[3];
+    Hot& h = HotOf(i);
+    FourValues& f = h.values.four;
+    for (int k = 0; k < 4; ++k) {
+      if (h.flags & kRelative) f.to[k] += s[k];
+      f.from[k] = s[k];
+    }
   }
   void Write(uint32_t i, float t) override {
-    const Hot& h = H(i);
-    float v[4] = {h.a.x + (h.b.x - h.a.x) * t, h.a.y + (h.b.y - h.a.y) * t, h.a.z + (h.b.z - h.a.z) * t,
-                  h.c[0] + (h.c[1] - h.c[0]) * t};
+    const Hot& h = HotOf(i);
+    const FourValues& f = h.values.four;
+    float v[4];
+    for (int k = 0; k < 4; ++k) v[k] = f.from[k] + (f.to[k] - f.from[k]) * t;
     if (h.flags & kSnap)
       for (float& x : v) x = std::round(x);
     set(FromFour<T>(v));
@@ -730,12 +765,13 @@ struct AlphaAccessor final : Accessor {
   std::function<void(Color)> set;
   void Capture(uint32_t i) override {
     float s = get().a;
-    Hot& h = H(i);
-    h.c[0] = s;
-    if (h.flags & kRelative) h.c[1] += s;
+    Hot& h = HotOf(i);
+    h.values.four.from[3] = s;
+    if (h.flags & kRelative) h.values.four.to[3] += s;
   }
   void Write(uint32_t i, float t) override {
-    float alpha = H(i).c[0] + (H(i).c[1] - H(i).c[0]) * t;
+    const FourValues& f = HotOf(i).values.four;
+    float alpha = f.from[3] + (f.to[3] - f.from[3]) * t;
     Color now = get();
     now.a = alpha;
     set(now);
@@ -748,15 +784,18 @@ Tween TransformTween(Kind kind, Transform* t, float duration, const char* what) 
     return {};
   }
   uint32_t i = Create(kind, duration);
-  Hot& h = H(i);
-  h.object = M(i).target = t->GetInstanceId();
+  Hot& h = HotOf(i);
+  h.object = MetaOf(i).target = t->GetInstanceId();
   return Tween(KeyOf(i));
 }
 
 Tween Move(Kind kind, Transform* t, Vector3 to, float duration, uint8_t axes, const char* what) {
   Tween tw = TransformTween(kind, t, duration, what);
   if (Hot* h = Find(tw.Key())) {
-    h->b = to;
+    if (kind == Kind::RotateZ || kind == Kind::RotateLocalZ)
+      h->values.turn.degrees = to.x;
+    else
+      h->values.span.to = to;
     h->axes = axes;
   }
   return tw;
@@ -766,9 +805,9 @@ Tween Shake(Transform* t, float duration, Vector2 strength, int vibrato, float r
             bool fadeOut) {
   Tween tw = TransformTween(Kind::Shake, t, duration, "PositionShake");
   if (Hot* h = Find(tw.Key())) {
-    h->b = Vector3(strength.x, strength.y, 0);
-    h->c[0] = static_cast<float>(std::max(0, vibrato));
-    h->c[1] = Mathf::Clamp(randomness, 0.0f, 180.0f);
+    h->values.shake.strength = strength;
+    h->values.shake.vibrato = static_cast<float>(std::max(0, vibrato));
+    h->values.shake.randomness = Mathf::Clamp(randomness, 0.0f, 180.0f);
     if (snapping) h->flags |= kSnap;
     if (fadeOut) h->flags |= kFadeOut;
   }
@@ -777,14 +816,13 @@ Tween Shake(Transform* t, float duration, Vector2 strength, int vibrato, float r
 
 Tween ValueTween(Kind kind, std::unique_ptr<Accessor> acc, const float to[4], float duration, const Object* target) {
   uint32_t i = Create(kind, duration);
-  Hot& h = H(i);
-  h.b = {to[0], to[1], to[2]};
-  h.c[1] = to[3];
+  Hot& h = HotOf(i);
+  for (int k = 0; k < 4; ++k) h.values.four.to[k] = to[k];
   if (target) {
-    M(i).target = target->GetInstanceId();
+    MetaOf(i).target = target->GetInstanceId();
     h.flags |= kCheckTarget;
   }
-  P().cold[i].accessor = std::move(acc);
+  Store().cold[i].accessor = std::move(acc);
   return Tween(KeyOf(i));
 }
 
@@ -813,7 +851,7 @@ void PlaceInSequence(TweenKey sk, TweenKey tk, Place how, float time) {
     return;
   }
   bool cycle = tk.index == sk.index;
-  for (uint32_t q = s->parent; q != kNone && !cycle; q = H(q).parent) cycle = q == tk.index;
+  for (uint32_t q = s->parent; q != kNone && !cycle; q = HotOf(q).parent) cycle = q == tk.index;
   if (cycle || t->parent != kNone || (t->flags & kStarted)) {
     Debug::LogWarning("Tweens: only a new tween that is in no sequence can be placed in one");
     return;
@@ -822,7 +860,7 @@ void PlaceInSequence(TweenKey sk, TweenKey tk, Place how, float time) {
     Debug::LogWarning("Tweens: a tween that loops forever plays once inside a sequence");
     t->loops = 1;
   }
-  SeqData& sd = *P().cold[sk.index].seq;
+  SeqData& sd = *Store().cold[sk.index].seq;
   float base = how == Place::Then ? s->duration : how == Place::Alongside ? sd.lastStart : std::max(0.0f, time);
   SeqItem it;
   it.start = base + t->delay;
@@ -834,14 +872,14 @@ void PlaceInSequence(TweenKey sk, TweenKey tk, Place how, float time) {
   SetDuration(*s, std::max(s->duration, it.start + it.length));
   t->delay = 0;
   t->parent = sk.index;
-  P().activeDirty = true;
+  Store().activeDirty = true;
 }
 
 void PlaceCall(TweenKey sk, bool atEnd, float time, std::function<void()> fn) {
   Hot* s = Find(sk);
   if (!s || s->kind != Kind::Sequence || !fn) return;
   if (!Buildable(*s)) return;
-  SeqData& sd = *P().cold[sk.index].seq;
+  SeqData& sd = *Store().cold[sk.index].seq;
   SeqItem it;
   it.start = atEnd ? s->duration : std::max(0.0f, time);
   it.call = static_cast<uint32_t>(sd.calls.size());
@@ -860,7 +898,7 @@ bool TweenIsActive(TweenKey k) { return Find(k) != nullptr; }
 bool TweenIsPlaying(TweenKey k) {
   Hot* h = Find(k);
   if (!h) return false;
-  while (h->parent != kNone) h = &H(h->parent);  // placed tweens play with their sequence
+  while (h->parent != kNone) h = &HotOf(h->parent);  // placed tweens play with their sequence
   return !(h->flags & kPaused);
 }
 
@@ -869,14 +907,14 @@ void TweenSetEase(TweenKey k, Ease e) {
   if (!h) return;
   h->ease = e;
   h->flags &= ~kCurve;
-  P().cold[k.index].curve = nullptr;
+  Store().cold[k.index].curve = nullptr;
 }
 
 void TweenSetCurve(TweenKey k, std::function<float(float)> curve) {
   Hot* h = Find(k);
   if (!h || !curve) return;
   h->flags |= kCurve;
-  P().cold[k.index].curve = std::move(curve);
+  Store().cold[k.index].curve = std::move(curve);
 }
 
 void TweenSetLoops(TweenKey k, int count, LoopMode mode) {
@@ -907,8 +945,8 @@ void TweenSetUnscaled(TweenKey k, bool unscaled) {
 void TweenSetTarget(TweenKey k, const Object* target) {
   Hot* h = Find(k);
   if (!h) return;
-  M(k.index).target = target ? target->GetInstanceId() : ObjectId{};
-  bool check = target && !(M(k.index).target == h->object);
+  MetaOf(k.index).target = target ? target->GetInstanceId() : ObjectId{};
+  bool check = target && !(MetaOf(k.index).target == h->object);
   h->flags = check ? (h->flags | kCheckTarget) : (h->flags & ~kCheckTarget);
 }
 
@@ -926,7 +964,7 @@ void TweenSetCallback(TweenKey k, TweenEvent which, std::function<void()> fn) {
   Hot* h = Find(k);
   if (!h) return;
   if (which == TweenEvent::Update) h->flags = fn ? (h->flags | kHasUpdate) : (h->flags & ~kHasUpdate);
-  P().cold[k.index].on[static_cast<int>(which)] = std::move(fn);
+  Store().cold[k.index].on[static_cast<int>(which)] = std::move(fn);
 }
 
 void TweenKill(TweenKey k, bool complete) {
@@ -973,7 +1011,7 @@ Sequence Sequence::Wait(float seconds) const {
   Hot* s = Find(_key);
   if (!s || s->kind != Kind::Sequence) return *this;
   if (!Buildable(*s)) return *this;
-  P().cold[_key.index].seq->lastStart = s->duration;
+  Store().cold[_key.index].seq->lastStart = s->duration;
   SetDuration(*s, s->duration + (seconds > 0 ? seconds : 0));
   return *this;
 }
@@ -1030,9 +1068,9 @@ Tween Tweens::Scale(Transform* t, float to, float duration) {
 Tween Tweens::ScalePunch(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
   Tween tw = TransformTween(Kind::Punch, t, duration, "ScalePunch");
   if (Hot* h = Find(tw.Key())) {
-    h->b = punch;
-    h->c[0] = static_cast<float>(std::max(0, vibrato));
-    h->c[1] = Mathf::Clamp01(elasticity);
+    h->values.punch.punch = punch;
+    h->values.punch.vibrato = static_cast<float>(std::max(0, vibrato));
+    h->values.punch.elasticity = Mathf::Clamp01(elasticity);
   }
   return tw;
 }
@@ -1087,16 +1125,16 @@ Tween Tweens::Alpha(std::function<Color()> get, std::function<void(Color)> set, 
 
 Tween Tweens::CallAfter(float seconds, std::function<void()> action, bool unscaled) {
   uint32_t i = Create(Kind::Call, seconds);
-  H(i).ease = Ease::Linear;
-  if (unscaled) H(i).flags |= kUnscaled;
-  P().cold[i].action = std::move(action);
+  HotOf(i).ease = Ease::Linear;
+  if (unscaled) HotOf(i).flags |= kUnscaled;
+  Store().cold[i].action = std::move(action);
   return Tween(KeyOf(i));
 }
 
 Sequence Tweens::NewSequence() {
   uint32_t i = Create(Kind::Sequence, 0);
-  H(i).ease = Ease::Linear;
-  P().cold[i].seq = std::make_unique<SeqData>();
+  HotOf(i).ease = Ease::Linear;
+  Store().cold[i].seq = std::make_unique<SeqData>();
   return Sequence(KeyOf(i));
 }
 
@@ -1106,7 +1144,7 @@ int Tweens::KillTarget(const Object* target, bool complete) {
   if (!target) return 0;
   int n = 0;
   for (uint32_t i : WithTargetId(target->GetInstanceId())) {
-    if (!H(i).live) continue;  // went with a sequence, or a callback killed it
+    if (!HotOf(i).live) continue;  // went with a sequence, or a callback killed it
     ++n;
     if (complete) CompleteNow(i);
     else Die(i);
@@ -1115,7 +1153,7 @@ int Tweens::KillTarget(const Object* target, bool complete) {
 }
 
 int Tweens::KillEverything(bool complete) {
-  Pool& p = P();
+  Pool& p = Store();
   std::vector<TweenKey> all;
   for (uint32_t i : p.active)
     if (p.hot[i].live && p.hot[i].parent == kNone) all.push_back(KeyOf(i));
@@ -1132,7 +1170,7 @@ int Tweens::KillEverything(bool complete) {
 bool Tweens::HasTweens(const Object* target) {
   if (!target) return false;
   ObjectId id = target->GetInstanceId();
-  Pool& p = P();
+  Pool& p = Store();
   for (uint32_t i = 0; i < p.meta.size(); ++i)
     if (p.meta[i].target == id && p.hot[i].live) return true;
   return false;
@@ -1150,10 +1188,10 @@ static int PauseMatching(const Object* target, bool paused) {
 int Tweens::PauseTarget(const Object* target) { return PauseMatching(target, true); }
 int Tweens::ResumeTarget(const Object* target) { return PauseMatching(target, false); }
 
-int Tweens::LiveCount() { return P().liveCount; }
+int Tweens::LiveCount() { return Store().liveCount; }
 
 void Tweens::Update() {
-  Pool& p = P();
+  Pool& p = Store();
   if (p.updating) return;  // a callback ran a frame: the outer pass goes on
   const float dt = Time::deltaTime, unscaledDt = Time::unscaledDeltaTime;
   ++p.updating;
@@ -1170,7 +1208,7 @@ void Tweens::Update() {
 }
 
 void Tweens::Clear() {
-  Pool& p = P();
+  Pool& p = Store();
   // Generations carry on, so a handle kept from before the reset stays stale.
   for (uint32_t i = 0; i < p.hot.size(); ++i) {
     Hot& h = p.hot[i];

@@ -5,11 +5,17 @@
 #include "game/analytics/FirebaseManager.h"
 #include "game/analytics/TrackingManager.h"
 #include "game/items/framework/StuffManager.h"
-#include "game/ui/UIManager.h"
 
 namespace Thumperoo {
 
 using namespace Engine;
+
+namespace {
+std::string ReportedItem() {
+  IAdsScreen* ui = AdsTriggerManager::Screen();
+  return ui ? ui->AdsReportItemId() : std::string();
+}
+}  // namespace
 
 void AdsTriggerManager::Inject(Container& c) {
   ads = c.TryResolve<AppLovinAds>();
@@ -59,7 +65,7 @@ void AdsTriggerManager::ShowRewardedAds(std::function<void()> onAdsCompletedEven
   if (!service || !service->isReady) {
     Debug::LogError("Rewarded ads not ready");
     if (onErrorEvent) onErrorEvent();
-    if (UIManager* ui = UIManager::Instance.Get()) ui->ShowNoAdsPanel();
+    if (IAdsScreen* ui = Screen()) ui->ShowNoAdsPanel();
     return;
   }
   StartCoroutine(SimulateRewarded(std::move(onAdsCompletedEvent), placement.empty() ? DEFAULT_REWARD_PLACEMENT : placement));
@@ -68,7 +74,7 @@ void AdsTriggerManager::ShowRewardedAds(std::function<void()> onAdsCompletedEven
 Routine AdsTriggerManager::SimulateRewarded(std::function<void()> onCompleted, std::string placement) {
   _rewardedShowing = true;
   std::string session = std::to_string(TrackingManager::session);
-  if (TrackingManager* t = tracking.Get()) t->LogShowAds_AppLovin.Invoke(placement, session, UIManager::idSwap);
+  if (TrackingManager* t = tracking.Get()) t->LogShowAds_AppLovin.Invoke(placement, session, ReportedItem());
   co_await WaitRealtime(settings.rewardedDuration);
   _rewardedShowing = false;
   if (onCompleted) onCompleted();
@@ -76,7 +82,7 @@ Routine AdsTriggerManager::SimulateRewarded(std::function<void()> onCompleted, s
   info.networkName = "stand-in";
   info.adFormat = "REWARDED";
   if (TrackingManager* t = tracking.Get())
-    t->LogCompleteAds_AppLovin.Invoke(placement, session, UIManager::idSwap, info);
+    t->LogCompleteAds_AppLovin.Invoke(placement, session, ReportedItem(), info);
 }
 
 void AdsTriggerManager::RegisterResource() { Resources::Register(RESOURCE, &AdsTriggerManager::Build); }

@@ -9,6 +9,7 @@
 
 #include "engine/async/MonoBehaviour.h"
 #include "engine/services/Container.h"
+#include "game/ads/AdsScreen.h"
 #include "game/frame/Event.h"
 
 namespace Engine {
@@ -31,6 +32,10 @@ class AdsTriggerManager : public Engine::MonoBehaviour, public Engine::IInjectab
   static constexpr const char* RESOURCE = "AdsTriggerManager";
   static constexpr const char* DEFAULT_REWARD_PLACEMENT = "Reward";
   static inline AdsTriggerStandInSettings settings;
+  // The screen the ads answer to, set by the screen itself (an IAdsScreen component);
+  // empty before the bar is up.
+  static inline Engine::Ref<Engine::MonoBehaviour> screen;
+  static IAdsScreen* Screen() { return dynamic_cast<IAdsScreen*>(screen.Get()); }
 
   Engine::Ref<AppLovinAds> ads;
   Engine::Ref<FirebaseManager> fb;

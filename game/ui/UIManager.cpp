@@ -55,6 +55,7 @@ void UIManager::Inject(Container& c) {
 
 void UIManager::Awake() {
   Instance = this;
+  AdsTriggerManager::screen = this;
   btnStuff.clear();
   btnRoom.clear();
   btnSkin.clear();
@@ -135,6 +136,7 @@ void UIManager::OnDestroy() {
     p->OnPlonkoReincarnate.RemoveListener(_reincarnateListener);
   }
   if (Instance.Get() == this) Instance.Reset();
+  if (AdsTriggerManager::screen.Get() == this) AdsTriggerManager::screen.Reset();
 }
 
 void UIManager::Update() {

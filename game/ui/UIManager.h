@@ -15,6 +15,7 @@
 #include "engine/services/Container.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
+#include "game/ads/AdsScreen.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/GameData.h"
 #include "game/items/framework/StuffCatalog.h"
@@ -39,7 +40,7 @@ struct ChoiceEntry {
   std::string icon;
 };
 
-class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable {
+class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable, public IAdsScreen {
  public:
   static inline Engine::Ref<UIManager> Instance;
   // The item button tapped last, locked or not; the ad trigger names it in reports.
@@ -93,7 +94,8 @@ class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable {
   void Resume();
   void EnableAudio(bool flag);
   void ShowPlonkoDieCanvas();
-  void ShowNoAdsPanel();
+  void ShowNoAdsPanel() override;
+  std::string AdsReportItemId() const override { return idSwap; }
   // The death canvas's revive control: brings the character back and hides the canvas.
   void OnButtonRevive();
   void OnButtonCloseNoAds();
