@@ -1,3 +1,23 @@
+// The physics world over Box2D. One step (Simulate, run once per fixed step), in order:
+//   1. Contact events queued outside a step (colliders switched off or destroyed since)
+//      are delivered.
+//   2. Before the step: transforms moved by code are pushed to their bodies and colliders
+//      (parents first); joints not built yet are built and those that follow a moving
+//      target are updated; effectors (buoyancy) apply their forces; frozen positions,
+//      MovePosition / MoveRotation (as a one-step velocity) and each body's velocity
+//      before the solver are taken.
+//   3. Box2D steps; its callbacks only gather begin and end contacts (with the
+//      velocities of step 2), nothing is delivered inside the step.
+//   4. After the step: one-step move velocities are put back, frozen axes held, and the
+//      bodies' poses written back to their transforms (parents first); position
+//      constraints are evaluated.
+//   5. Enter events get their contact points as the solver left them, and stay events
+//      are gathered for the pairs that touched before this step and have listeners.
+//   6. Joints whose reaction force or torque passed their break limit are marked.
+//   7. The step's enter, stay and exit events are delivered, each to both sides' objects
+//      (handlers may create, destroy and move freely).
+//   8. Broken joints tell their object's components (OnJointBreak2D) and are destroyed;
+//      contact events those handlers queued are delivered.
 #include "engine/physics/World.h"
 
 #include <algorithm>
