@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +41,21 @@ std::string FolderOf(const std::string& path) {
   return next == std::string::npos ? top : path.substr(0, next);
 }
 
+// The path after "game/" of an `#include "game/..."` line; empty for any other line.
+std::string IncludedPath(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return "";
+  i = line.find_first_not_of(" \t", i + 1);
+  const std::string word = "include";
+  if (i == std::string::npos || line.compare(i, word.size(), word) != 0) return "";
+  const std::string quote = "\"game/";
+  size_t start = line.find(quote, i + word.size());
+  if (start == std::string::npos) return "";
+  start += quote.size();
+  size_t end = line.find('"', start);
+  return end == std::string::npos ? "" : line.substr(start, end - start);
+}
+
 std::string Kind(const std::string& folder) {
   if (folder.rfind("items/", 0) == 0 && folder != "items/framework") return "family";
   return folder;
@@ -52,7 +66,6 @@ std::string Kind(const std::string& folder) {
 TEST(GameLayers, EveryFolderIncludesOnlyWhatItMayUse) {
   const fs::path game = fs::path(THUMPEROO_SOURCE_DIR) / "game";
   ASSERT_TRUE(fs::is_directory(game)) << game;
-  const std::regex include(R"(^\s*#\s*include\s+"game/([^"]+)\")");
   std::vector<std::string> wrong;
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(game)) {
@@ -66,12 +79,12 @@ TEST(GameLayers, EveryFolderIncludesOnlyWhatItMayUse) {
     std::ifstream in(entry.path());
     std::string line;
     while (std::getline(in, line)) {
-      std::smatch m;
-      if (!std::regex_search(line, m, include)) continue;
-      const std::string used = FolderOf(m[1].str());
+      const std::string path = IncludedPath(line);
+      if (path.empty()) continue;
+      const std::string used = FolderOf(path);
       if (used == folder || used == "frame") continue;
       bool ok = allowed != kMayUse.end() && allowed->second.count(Kind(used)) > 0;
-      if (!ok) wrong.push_back(rel + " includes game/" + m[1].str());
+      if (!ok) wrong.push_back(rel + " includes game/" + path);
     }
   }
   EXPECT_GT(files, 100);
