@@ -1,5 +1,7 @@
 // The game's entry point: parses the command line, opens the window (or the headless
 // surface) and runs the frame loop.
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "game/ads/AppLovinAds.h"
 #include "game/analytics/FirebaseManager.h"
+#include "game/frame/AppLifecycle.h"
 #include "game/audio/EffectsShowcase.h"
 #include "game/frame/Boot.h"
 #include "game/frame/Report.h"
@@ -22,23 +25,74 @@ namespace {
 const char* kUsage =
     "usage: thumperoo [--headless] [--frames N] [--seed S] [--data-dir DIR] [--input FILE]\n"
     "                 [--screenshot PATH[@FRAME]] [--gallery] [--effects] [--report FILE]\n"
-    "                 [--ads-init-delay S] [--ads-never-ready] [--remote-config FILE] [--remote-config-fail]\n";
+    "                 [--ads-init-delay S] [--ads-never-ready] [--ads-online | --ads-offline] [--ads-no-fill]\n"
+    "                 [--ads-load-delay S] [--ads-load-fails N] [--ads-load-hangs N] [--ads-display-fails]\n"
+    "                 [--ads-no-reward] [--ads-auto-close] [--ads-interstitial-seconds S]\n"
+    "                 [--ads-rewarded-seconds S] [--ads-no-app-open] [--ads-tablet]\n"
+    "                 [--remote-config FILE] [--remote-config-fail] [--remote-config-delay S]\n"
+    "                 [--conversion-endpoint URL]   (its access key: THUMPEROO_CONVERSION_KEY)\n";
 
-// The stand-ins of the outside services behave as these flags say; by default they
-// answer at once, locally, so the game runs fully offline.
-bool ApplyServiceSettings(const Engine::AppOptions& o, std::string* error) {
-  if (auto v = o.Get("--ads-init-delay")) {
-    char* end = nullptr;
-    float s = std::strtof(v->c_str(), &end);
-    if (v->empty() || !end || *end != '\0' || !(s >= 0)) {
-      *error = "--ads-init-delay needs a number of seconds";
-      return false;
-    }
-    Thumperoo::AppLovinAds::settings.initDelay = s;
+// The stand-ins of the outside services behave as these flags say. By default nothing
+// leaves the machine: the ad network is simulated (up in a windowed game, down in a
+// headless run unless --ads-online), remote config reads a local file, analytics write
+// a local file and the conversion lookup has no key.
+bool ReadSeconds(const Engine::AppOptions& o, const char* flag, float* out, std::string* error) {
+  auto v = o.Get(flag);
+  if (!v) return true;
+  char* end = nullptr;
+  float s = std::strtof(v->c_str(), &end);
+  if (v->empty() || !end || *end != '\0' || !(s >= 0) || !std::isfinite(s)) {
+    *error = std::string(flag) + " needs a number of seconds";
+    return false;
   }
-  if (o.Has("--ads-never-ready")) Thumperoo::AppLovinAds::settings.neverReady = true;
-  if (auto v = o.Get("--remote-config")) Thumperoo::FirebaseManager::settings.overridesFile = *v;
-  if (o.Has("--remote-config-fail")) Thumperoo::FirebaseManager::settings.fetchFails = true;
+  *out = s;
+  return true;
+}
+
+bool ReadCount(const Engine::AppOptions& o, const char* flag, int* out, std::string* error) {
+  auto v = o.Get(flag);
+  if (!v) return true;
+  char* end = nullptr;
+  errno = 0;
+  long n = std::strtol(v->c_str(), &end, 10);
+  if (v->empty() || !end || *end != '\0' || errno == ERANGE || n < 0 || n > 1000000) {
+    *error = std::string(flag) + " needs a whole number from 0 to 1000000";
+    return false;
+  }
+  *out = static_cast<int>(n);
+  return true;
+}
+
+bool ApplyServiceSettings(const Engine::AppOptions& o, std::string* error) {
+  auto& ads = Thumperoo::AppLovinAds::settings;
+  auto& remote = Thumperoo::FirebaseManager::settings;
+  ads.online = !o.headless;
+  if (o.Has("--ads-online")) ads.online = true;
+  if (o.Has("--ads-offline")) ads.online = false;
+  if (o.Has("--ads-never-ready")) ads.neverReady = true;
+  if (o.Has("--ads-no-fill")) ads.fill = false;
+  if (o.Has("--ads-display-fails")) ads.displayFails = true;
+  if (o.Has("--ads-no-reward")) ads.reward = false;
+  if (o.Has("--ads-auto-close")) ads.autoClose = true;
+  if (o.Has("--ads-no-app-open")) ads.appOpen = false;
+  if (o.Has("--ads-tablet")) ads.tablet = true;
+  if (!ReadSeconds(o, "--ads-init-delay", &ads.initDelay, error) ||
+      !ReadSeconds(o, "--ads-load-delay", &ads.loadDelay, error) ||
+      !ReadSeconds(o, "--ads-interstitial-seconds", &ads.interstitialSeconds, error) ||
+      !ReadSeconds(o, "--ads-rewarded-seconds", &ads.rewardedSeconds, error) ||
+      !ReadCount(o, "--ads-load-fails", &ads.failLoads, error) ||
+      !ReadCount(o, "--ads-load-hangs", &ads.hangLoads, error) ||
+      !ReadSeconds(o, "--remote-config-delay", &remote.fetchDelay, error))
+    return false;
+  // A windowed game hears the stand-in server's values (some items behind ads); a
+  // headless run only what it is given.
+  if (!o.headless) remote.serverFile = "config/remote_config.json";
+  if (auto v = o.Get("--remote-config")) remote.overridesFile = *v;
+  if (o.Has("--remote-config-fail")) remote.fetchFails = true;
+  if (auto v = o.Get("--conversion-endpoint")) remote.conversionEndpoint = *v;
+  // The access key is a secret: read from the environment, never from the command line
+  // (where any user of the machine can see it).
+  if (const char* key = std::getenv("THUMPEROO_CONVERSION_KEY")) remote.conversionAccessKey = key;
   return true;
 }
 
@@ -125,6 +179,7 @@ int main(int argc, char** argv) {
     Thumperoo::BootGame();
 
   int code = Application::Run();
+  Thumperoo::AppLifecycle::NotifyQuit();
   Debug::Log("Ran ", Time::frameCount, " frames, ", Time::time, " s of game time");
   if (auto report = options.Get("--report")) {
     if (report->empty() || !Thumperoo::GameReport::Write(*report)) code = code ? code : 1;

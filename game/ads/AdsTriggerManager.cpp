@@ -1,6 +1,10 @@
 #include "game/ads/AdsTriggerManager.h"
 
+#include <memory>
+
+#include "engine/async/Rx.h"
 #include "engine/core/Engine.h"
+#include "game/ads/AdsEvent.h"
 #include "game/ads/AppLovinAds.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/analytics/TrackingManager.h"
@@ -9,13 +13,6 @@
 namespace Thumperoo {
 
 using namespace Engine;
-
-namespace {
-std::string ReportedItem() {
-  IAdsScreen* ui = AdsTriggerManager::Screen();
-  return ui ? ui->AdsReportItemId() : std::string();
-}
-}  // namespace
 
 void AdsTriggerManager::Inject(Container& c) {
   ads = c.TryResolve<AppLovinAds>();
@@ -29,7 +26,7 @@ void AdsTriggerManager::Start() {
   if (!fb) fb = FindObjectOfType<FirebaseManager>(true);
   if (!tracking) tracking = FindObjectOfType<TrackingManager>(true);
   SetWaitingForInput(false);
-  if (GameObject* screen = pauseScreen.Get()) screen->SetActive(false);
+  ShowContinueScreen(false);
 }
 
 void AdsTriggerManager::SetWaitingForInput(bool value) {
@@ -37,52 +34,198 @@ void AdsTriggerManager::SetWaitingForInput(bool value) {
   waitingForInput = value;
 }
 
-void AdsTriggerManager::TriggerContinueScreen() {}
-
-void AdsTriggerManager::TriggerContinueScreen(std::function<void()>) {}
-
-void AdsTriggerManager::TriggerContinueScreenDebug() {}
-
-void AdsTriggerManager::ShowInterstitialAdsFromContinueButton() {
-  if (GameObject* screen = pauseScreen.Get()) screen->SetActive(false);
-  SetWaitingForInput(false);
+double AdsTriggerManager::GetContinueAdInterval() const {
+  FirebaseManager* f = fb.Get();
+  return f ? f->GetContinueAdInterval() : 30.0;
 }
 
-bool AdsTriggerManager::SwapInterstitialDue() const { return false; }
+double AdsTriggerManager::GetSwapAdInterval() const {
+  FirebaseManager* f = fb.Get();
+  return f ? f->GetSwapAdInterval() : 30.0;
+}
 
-void AdsTriggerManager::ShowInterstitialAdsWhenSwap(std::function<void()>) {}
+bool AdsTriggerManager::ContinueScreenShown() const {
+  GameObject* s = pauseScreen.Get();
+  return s && s->ActiveSelf();
+}
+
+void AdsTriggerManager::ShowContinueScreen(bool shown) {
+  if (GameObject* s = pauseScreen.Get()) s->SetActive(shown);
+}
+
+void AdsTriggerManager::ShowNoAdsPanel() {
+  if (IAdsScreen* ui = Screen()) ui->ShowNoAdsPanel();
+}
+
+std::string AdsTriggerManager::Session() const { return std::to_string(TrackingManager::session); }
+
+std::string AdsTriggerManager::CurrentStuffId() const {
+  StuffManager* m = stuffManager.Get();
+  return m ? m->CurrentStuffId() : std::string();
+}
+
+// ---- the continue screen ------------------------------------------------------------
+
+void AdsTriggerManager::TriggerContinueScreen() { TriggerContinueScreen(nullptr); }
+
+void AdsTriggerManager::TriggerContinueScreen(std::function<void()> onTriggerContinueScreenEvent) {
+  AppLovinAds* service = ads.Get();
+  if (!service) return;
+  // A tap on an ad's card belongs to the ad, not to the game behind it.
+  if (service->IsShowingFullScreenAd()) return;
+  if (service->continueAdsCounter < GetContinueAdInterval() || ContinueScreenShown()) return;
+  if (onTriggerContinueScreenEvent) onTriggerContinueScreenEvent();
+  SetWaitingForInput(true);
+  ShowContinueScreen(true);
+}
+
+void AdsTriggerManager::TriggerContinueScreenDebug() {
+  SetWaitingForInput(true);
+  ShowContinueScreen(true);
+}
+
+void AdsTriggerManager::ShowInterstitialAdsFromContinueButton() {
+  AppLovinAds* service = ads.Get();
+  if (!service) return;
+  ShowContinueScreen(false);
+  SetWaitingForInput(false);
+  if (!service->IsInterstitialAdsReady()) {
+    Debug::LogError("Interstitial Ads for continue not ready");
+    service->continueAdsCounter = 0;
+    service->interstitialAdsCounter = 0;
+    return;
+  }
+  Ref<AdsTriggerManager> self = this;
+  service->ShowInterstitialAds(PLACEMENT_CONTINUE)
+      .Subscribe(
+          [self](const AdsEvent& e) {
+            AdsTriggerManager* t = self.Get();
+            if (!t) return;
+            if (AppLovinAds* a = t->ads.Get()) a->continueAdsCounter = a->interstitialAdsCounter = 0;
+            TrackingManager* hub = t->tracking.Get();
+            if (!hub) return;
+            if (e.eventName == AdsEvent::OPENED)
+              hub->LogShowAds_AppLovin.Invoke(e.placement, t->Session(), t->CurrentStuffId());
+            else if (e.eventName == AdsEvent::COMPLETED)
+              hub->LogCompleteAds_AppLovin.Invoke(e.placement, t->Session(), t->CurrentStuffId(),
+                                                  e.adInfo_AppLovin.value_or(AdInfo{}));
+          },
+          [self](const std::exception_ptr& error) {
+            AdsTriggerManager* t = self.Get();
+            if (!t) return;
+            if (AppLovinAds* a = t->ads.Get()) a->continueAdsCounter = a->interstitialAdsCounter = 0;
+            std::string message = Rx::ErrorMessage(error);
+            Debug::LogError("Ads Error: ", message);
+            if (message == ErrorMessageAppLovin::NO_ADS) t->ShowNoAdsPanel();
+          },
+          [self] {
+            AdsTriggerManager* t = self.Get();
+            if (AppLovinAds* a = t ? t->ads.Get() : nullptr) a->continueAdsCounter = 0;
+          })
+      .AddTo(this);
+}
+
+// ---- the interstitial after a swap --------------------------------------------------
+
+bool AdsTriggerManager::SwapInterstitialDue() const {
+  AppLovinAds* service = ads.Get();
+  return service && !waitingForInput && !service->IsShowingFullScreenAd() &&
+         service->swapAdsCounter >= GetSwapAdInterval();
+}
+
+void AdsTriggerManager::ShowInterstitialAdsWhenSwap(std::function<void()> callback) {
+  AppLovinAds* service = ads.Get();
+  if (!service || !SwapInterstitialDue()) return;  // the caller reported the swap itself
+  SetWaitingForInput(false);
+  // The swap's report waits for the ad, and is sent once however the ad ends.
+  auto report = std::make_shared<std::function<void()>>(std::move(callback));
+  auto reportOnce = [report] {
+    auto f = std::move(*report);
+    *report = nullptr;
+    if (f) f();
+  };
+  if (!service->IsInterstitialAdsReady()) {
+    Debug::LogError("Interstitial Ads for swap not ready");
+    reportOnce();
+    return;
+  }
+  Ref<AdsTriggerManager> self = this;
+  auto resetCounters = [self] {
+    AdsTriggerManager* t = self.Get();
+    if (AppLovinAds* a = t ? t->ads.Get() : nullptr) a->interstitialAdsCounter = a->swapAdsCounter = 0;
+  };
+  service->ShowInterstitialAds(PLACEMENT_SWAP)
+      .Subscribe(
+          [self, resetCounters, reportOnce](const AdsEvent& e) {
+            resetCounters();
+            AdsTriggerManager* t = self.Get();
+            TrackingManager* hub = t ? t->tracking.Get() : nullptr;
+            if (e.eventName == AdsEvent::OPENED) {
+              if (hub) hub->LogShowAds_AppLovin.Invoke(e.placement, t->Session(), t->CurrentStuffId());
+            } else if (e.eventName == AdsEvent::COMPLETED) {
+              if (hub)
+                hub->LogCompleteAds_AppLovin.Invoke(e.placement, t->Session(), t->CurrentStuffId(),
+                                                    e.adInfo_AppLovin.value_or(AdInfo{}));
+              reportOnce();
+            }
+          },
+          [self, resetCounters, reportOnce](const std::exception_ptr& error) {
+            resetCounters();
+            std::string message = Rx::ErrorMessage(error);
+            Debug::LogError("Ads Error: ", message);
+            AdsTriggerManager* t = self.Get();
+            if (t && message == ErrorMessageAppLovin::NO_ADS) t->ShowNoAdsPanel();
+            reportOnce();
+          },
+          [resetCounters, reportOnce] {
+            resetCounters();
+            reportOnce();
+          })
+      .AddTo(this);
+}
+
+// ---- rewarded -----------------------------------------------------------------------
 
 void AdsTriggerManager::ShowRewardedAds(std::function<void()> onAdsCompletedEvent, std::function<void()> onErrorEvent,
                                         const std::string& placement) {
-  if (GameObject* screen = pauseScreen.Get()) screen->SetActive(false);
+  ShowContinueScreen(false);
   SetWaitingForInput(false);
-  if (_rewardedShowing) {
-    // An ad already covers the screen: a second request cannot come from the player.
-    if (onErrorEvent) onErrorEvent();
-    return;
-  }
   AppLovinAds* service = ads.Get();
-  if (!service || !service->isReady) {
+  if (!service || !service->IsRewardedAdsReady()) {
     Debug::LogError("Rewarded ads not ready");
     if (onErrorEvent) onErrorEvent();
-    if (IAdsScreen* ui = Screen()) ui->ShowNoAdsPanel();
+    ShowNoAdsPanel();
     return;
   }
-  StartCoroutine(SimulateRewarded(std::move(onAdsCompletedEvent), placement.empty() ? DEFAULT_REWARD_PLACEMENT : placement));
-}
-
-Routine AdsTriggerManager::SimulateRewarded(std::function<void()> onCompleted, std::string placement) {
-  _rewardedShowing = true;
-  std::string session = std::to_string(TrackingManager::session);
-  if (TrackingManager* t = tracking.Get()) t->LogShowAds_AppLovin.Invoke(placement, session, ReportedItem());
-  co_await WaitRealtime(settings.rewardedDuration);
-  _rewardedShowing = false;
-  if (onCompleted) onCompleted();
-  AdInfo info;
-  info.networkName = "stand-in";
-  info.adFormat = "REWARDED";
-  if (TrackingManager* t = tracking.Get())
-    t->LogCompleteAds_AppLovin.Invoke(placement, session, ReportedItem(), info);
+  // The item is named as it was when the player asked, whatever is tapped meanwhile.
+  IAdsScreen* ui = Screen();
+  const std::string itemId = ui ? ui->AdsReportItemId() : CurrentStuffId();
+  Ref<AdsTriggerManager> self = this;
+  service->ShowRewaredAds(placement)
+      .Subscribe(
+          [self, itemId, onAdsCompletedEvent](const AdsEvent& e) {
+            AdsTriggerManager* t = self.Get();
+            if (!t) return;
+            TrackingManager* hub = t->tracking.Get();
+            if (e.eventName == AdsEvent::OPENED) {
+              if (hub) hub->LogShowAds_AppLovin.Invoke(e.placement, t->Session(), itemId);
+            } else if (e.eventName == AdsEvent::COMPLETED) {
+              if (AppLovinAds* a = t->ads.Get()) a->continueAdsCounter = a->interstitialAdsCounter = 0;
+              if (onAdsCompletedEvent) onAdsCompletedEvent();
+              if (hub)
+                hub->LogCompleteAds_AppLovin.Invoke(e.placement, t->Session(), itemId,
+                                                    e.adInfo_AppLovin.value_or(AdInfo{}));
+            }
+          },
+          [self, onErrorEvent](const std::exception_ptr& error) {
+            std::string message = Rx::ErrorMessage(error);
+            Debug::LogError("Ads Error: ", message);
+            if (onErrorEvent) onErrorEvent();
+            AdsTriggerManager* t = self.Get();
+            if (t && message == ErrorMessageAppLovin::NO_ADS) t->ShowNoAdsPanel();
+          },
+          [] {})
+      .AddTo(this);
 }
 
 void AdsTriggerManager::RegisterResource() { Resources::Register(RESOURCE, &AdsTriggerManager::Build); }

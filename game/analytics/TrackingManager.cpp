@@ -9,18 +9,23 @@ using namespace Engine;
 
 void TrackingManager::Awake() {
   LogShowAds_AppLovin.AddListener([this](std::string placement, std::string sessionId, std::string weapon) {
-    Record("LogShowAds_AppLovin " + placement + " " + sessionId + " " + weapon);
+    Record("LogShowAds_AppLovin " + placement + " " + sessionId + " " + weapon,
+           "Ads Start (placement: " + placement + "_sessionId: " + sessionId + "_weaponId:" + weapon + " )");
   });
   LogCompleteAds_AppLovin.AddListener(
       [this](std::string placement, std::string sessionId, std::string weapon, AdInfo info) {
-        Record("LogCompleteAds_AppLovin " + placement + " " + sessionId + " " + weapon + " " + info.networkName);
+        Record("LogCompleteAds_AppLovin " + placement + " " + sessionId + " " + weapon + " " + info.networkName,
+               "Ads Complete (placement: " + placement + "_sessionId: " + sessionId + "_weaponId:" + weapon + " )");
       });
   LogWeaponChange_AppLovin.AddListener([this](std::string before, std::string after, int count, int duration) {
-    Record("LogWeaponChange_AppLovin " + before + " " + after + " " + std::to_string(count) + " " +
-           std::to_string(duration));
+    std::string c = std::to_string(count), d = std::to_string(duration);
+    Record("LogWeaponChange_AppLovin " + before + " " + after + " " + c + " " + d,
+           "Weapon Change (beforeId: " + before + "_afterId: " + after + "_count:" + c + "_duration:" + d + " )");
   });
-  LogCategoryChange.AddListener(
-      [this](std::string before, std::string after) { Record("LogCategoryChange " + before + " " + after); });
+  LogCategoryChange.AddListener([this](std::string before, std::string after) {
+    Record("LogCategoryChange " + before + " " + after,
+           "Category Change (beforeId: " + before + "_afterId: " + after + " )");
+  });
 }
 
 void TrackingManager::Start() {
@@ -29,9 +34,9 @@ void TrackingManager::Start() {
   Prefs::Save();
 }
 
-void TrackingManager::Record(std::string line) {
-  Debug::Log("[tracking] ", line);
-  _recorded.push_back(std::move(line));
+void TrackingManager::Record(std::string shortForm, const std::string& logLine) {
+  Debug::Log(logLine);
+  _recorded.push_back(std::move(shortForm));
 }
 
 }  // namespace Thumperoo

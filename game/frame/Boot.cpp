@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/ads/AdsScript.h"
 #include "game/audio/CameraShaker.h"
 #include "game/character/PlonkoBuilder.h"
 #include "game/character/PlonkoController.h"
@@ -13,7 +14,10 @@
 #include "game/items/framework/RecycleBin.h"
 #include "game/items/framework/StuffCatalog.h"
 #include "game/items/framework/StuffManager.h"
+#include "game/ui/ContinueScreen.h"
+#include "game/ui/ForceUpdateScreen.h"
 #include "game/ui/ItemBarScript.h"
+#include "game/ui/ResizeToScreen.h"
 #include "game/ui/UIManager.h"
 
 namespace Thumperoo {
@@ -56,7 +60,10 @@ static void BuildItemsAndBar() {
   StuffManager::Build(items);
   RecycleBin::Build(kRecycleBinHeight);
   UIManager::Build(items, StuffCatalog::Tabs(), RoomChoices(), SkinChoices());
+  ContinueScreen::Build();
+  ForceUpdateScreen::Build();
   ItemBarScript::AddReportSections();
+  AdsScript::AddReportSections();
 }
 
 static void BuildGameScene() {
@@ -65,7 +72,9 @@ static void BuildGameScene() {
   cam->transform()->SetPosition({0, 0, -10});
   cam->AddComponent<CameraShaker>();
   cam->AddComponent<CameraShake>();
-  PlonkoRoom::Build();
+  PlonkoRoom* room = PlonkoRoom::Build();
+  // The room's picture covers the view on any screen shape.
+  if (SpriteRenderer* bg = room->currentRoom.Get()) bg->gameObject()->AddComponent<ResizeToScreen>();
   PlonkoController* plonko = PlonkoBuilder::BuildScene();
   // The teddy of a teddy conversion is an item (the toys'); the character takes it by name.
   if (plonko) plonko->rig._toyCtrl = ItemRegistry::Instance().FindTemplate("Teddy");
@@ -75,6 +84,7 @@ static void BuildGameScene() {
 void RegisterScenes() {
   PlonkoBuilder::RegisterCommands();
   ItemBarScript::RegisterCommands();
+  AdsScript::RegisterCommands();
   SceneManager::AddToBuild(GameDefine::BOOT_SCENE_INDEX, "boot", BuildBootScene);
   SceneManager::AddToBuild(GameDefine::GAME_SCENE_INDEX, GameDefine::GAME_SCENE, BuildGameScene);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Ui.h"
 #include "game/character/KOScreen.h"
 #include "game/ui/ButtonItem.h"
+#include "game/ui/PaddingBannerHeight.h"
 #include "game/ui/Tab.h"
 #include "game/ui/UIManager.h"
 
@@ -135,7 +136,11 @@ RectTransform* Dimmer(Transform* parent, const std::string& name, float alpha, b
 
 void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& items,
               const std::vector<ItemTab>& tabList) {
-  auto* bar = Node(canvas, "ItemBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 200});
+  // The bar hangs from the top of its area, which grows by the banner's height while a
+  // banner is up, so the bar rides above the banner.
+  auto* area = Node(canvas, "ItemBarArea", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 200});
+  area->gameObject()->AddComponent<PaddingBannerHeight>();
+  auto* bar = Node(area->transform(), "ItemBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200});
   AddImage(bar, Art("bar_background"));
 
   auto* groupRt = Filling(bar->transform(), "TabGroup");
@@ -293,8 +298,9 @@ UIManager* UIManager::Build(const std::vector<StuffEntry>& items, const std::vec
   auto* ui = root->AddComponent<UIManager>();
   ui->audioBtnClick = AudioClip::Load("sounds/ui/click.ogg");
   BuildBar(ui, root->transform(), items, tabs);
-  BuildSettings(ui, root->transform(), rooms, skins);
+  // Later siblings draw on top: the settings panel opens over the death card.
   BuildDeathCanvas(ui, root->transform());
+  BuildSettings(ui, root->transform(), rooms, skins);
   BuildNoAdsPanel(ui, root->transform());
   return ui;
 }

@@ -192,11 +192,12 @@ void UIManager::UnselectStuffButton(const std::string& id) {
   if (ButtonItem* b = Lookup(btnStuff, id, true)) b->UnSelect();
 }
 
+// swapCount numbers the swaps from 1: the first report carries 1.
 void UIManager::InvokeWeaponChangeLog(const std::string& oldId, const std::string& newId) {
-  ++swapCount;
   float now = Time::realtimeSinceStartup();
   int duration = static_cast<int>(now - startTime);
   if (TrackingManager* t = tracking.Get()) t->LogWeaponChange_AppLovin.Invoke(oldId, newId, swapCount, duration);
+  ++swapCount;
   startTime = now;
 }
 

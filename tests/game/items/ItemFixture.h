@@ -97,7 +97,6 @@ class ItemGameTest : public GameTest {
     GameTest::SetUp();
     Thumperoo::InstallPlatform();
     Thumperoo::ThumperooInstaller::tprContainer = nullptr;
-    Thumperoo::AdsTriggerManager::settings = {};
   }
 
   // Boots with these items and runs until the bar has had its first frame.

@@ -9,8 +9,17 @@ using namespace ItemTesting;
 
 class BarTest : public ItemGameTest {
  protected:
-  void BootWithLockedGun(int ads) {
+  // With the stand-in ad network up, its rewarded cards closing themselves once the
+  // half-second video is over, and a rewarded ad loaded.
+  void BootWithLockedGun(int ads, bool online = true) {
+    auto& s = AppLovinAds::settings;
+    s.online = online;
+    s.appOpen = false;
+    s.autoClose = true;
+    s.rewardedSeconds = 0.5f;
+    s.loadDelay = 0.1f;
     Boot({Item("ak47", "gun"), Item("m16", "gun", ads), Item("katana", "cold")});
+    for (int i = 0; online && i < 600 && !FindObjectOfType<AppLovinAds>(true)->IsRewardedAdsReady(); ++i) Frames(1);
   }
   static std::string TagText(const std::string& id) { return button(id)->adsCountText->text; }
   static bool Recorded(const std::string& start) {
@@ -30,7 +39,7 @@ TEST_F(BarTest, LockTagCountsDownWithEachAdAndTheLastOneUnlocksAndSwitches) {
   EXPECT_EQ(m16->imgBackground->sprite, m16->sprAds);
   EXPECT_TRUE(button("ak47")->Selected());
 
-  TapControl(m16, 0.7f);  // the stand-in's ad lasts half a second
+  TapControl(m16, 0.7f);  // the stand-in's video lasts half a second
   EXPECT_EQ(UIManager::idSwap, "m16") << "a locked tap still names the item for the ad reports";
   EXPECT_EQ(registry()->CurrentStuffId(), "ak47");
   EXPECT_EQ(TagText("m16"), "2");
@@ -47,12 +56,11 @@ TEST_F(BarTest, LockTagCountsDownWithEachAdAndTheLastOneUnlocksAndSwitches) {
   EXPECT_TRUE(m16->imgBorder->IsEnabled());
   EXPECT_EQ(m16->imgBorder->sprite, m16->sprAdsSelected);
   EXPECT_EQ(data()->GetStuffData("m16")->adsWatched, 3);
-  EXPECT_TRUE(Recorded("LogWeaponChange_AppLovin ak47 m16 2 ")) << "the first report carries count 2";
+  EXPECT_TRUE(Recorded("LogWeaponChange_AppLovin ak47 m16 1 ")) << "the first swap is counted as 1";
 }
 
 TEST_F(BarTest, AnUnavailableAdShowsTheNoAdsPanelAndCountsNothing) {
-  BootWithLockedGun(2);
-  FindObjectOfType<AppLovinAds>(true)->isReady = false;
+  BootWithLockedGun(2, false);  // offline: no ad ever loads
   TapControl(button("m16"), 0.7f);
   EXPECT_TRUE(ui()->noAdsPanel->ActiveSelf());
   EXPECT_EQ(data()->GetStuffData("m16")->adsWatched, 0);
@@ -104,11 +112,11 @@ TEST_F(BarTest, ACurrentItemWithoutAButtonSelectsTheFirstButton) {
 }
 
 TEST_F(BarTest, SwitchesAreReportedWithTheirCountAndTheCurrentButtonIsMarked) {
-  BootWithLockedGun(0);
+  BootWithLockedGun(0, false);
   TapControl(button("m16"));
   TapControl(button("ak47"));
-  EXPECT_TRUE(Recorded("LogWeaponChange_AppLovin ak47 m16 2 0"));
-  EXPECT_TRUE(Recorded("LogWeaponChange_AppLovin m16 ak47 3 0"));
+  EXPECT_TRUE(Recorded("LogWeaponChange_AppLovin ak47 m16 1 0"));
+  EXPECT_TRUE(Recorded("LogWeaponChange_AppLovin m16 ak47 2 0"));
   int selected = 0;
   for (auto& b : ui()->btnStuff) selected += b->Selected();
   EXPECT_EQ(selected, 1);

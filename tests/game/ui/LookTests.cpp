@@ -3,6 +3,7 @@
 #include "engine/render/Graphics.h"
 #include "support/PictureTest.h"
 #include "engine/render/Render.h"
+#include "game/ads/AppLovinAds.h"
 #include "game/items/ItemFixture.h"
 #include "game/items/framework/RecycleBin.h"
 
@@ -51,7 +52,16 @@ class LookTest : public PictureTest<ItemGameTest> {
 };
 
 TEST_F(LookTest, BarPanelsAndCards) {
+  // The stand-in ad network up (the banner under the bar, a rewarded video for the locked
+  // gun raid that closes itself), without the app-open card.
+  auto& ads = AppLovinAds::settings;
+  ads.online = true;
+  ads.appOpen = false;
+  ads.autoClose = true;
+  ads.rewardedSeconds = 0.3f;
+  ads.loadDelay = 0.1f;
   Boot(ShowcaseBar());
+  for (int i = 0; i < 600 && !FindObjectOfType<AppLovinAds>(true)->IsRewardedAdsReady(); ++i) Frames(1);
   Seconds(0.5f);
   Shot("bar_guns");
   TapControl(ui()->tabGroup->tabs[1].Get(), 0.3f);

@@ -1,3 +1,4 @@
+#include "game/ads/AppLovinAds.h"
 #include "game/frame/Report.h"
 #include "game/items/ItemFixture.h"
 
@@ -26,7 +27,16 @@ bool FullyInView(ScrollView* view, ButtonItem* b) {
 using ScriptTest = ItemGameTest;
 
 TEST_F(ScriptTest, SelectReachesAnyButtonThroughItsTabAndRowAndTheScriptGoesOn) {
+  // The stand-in ad network up, its rewarded video over at once and its card closing
+  // itself, so the locked grenade's ad does not hold the next select back.
+  auto& ads = AppLovinAds::settings;
+  ads.online = true;
+  ads.appOpen = false;
+  ads.autoClose = true;
+  ads.rewardedSeconds = 0;
+  ads.loadDelay = 0.1f;
   Boot(LongBar());
+  for (int i = 0; i < 600 && !FindObjectOfType<AppLovinAds>(true)->IsRewardedAdsReady(); ++i) Frames(1);
   ScrollView* guns = ui()->ScrollViewOf("gun");
   ASSERT_FALSE(FullyInView(guns, button("gun16"))) << "the fixture needs a button out of view";
   char script[256];
