@@ -3,46 +3,21 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "game/frame/ScreenBuild.h"
 
 namespace Thumperoo {
 
 using namespace Engine;
+using namespace ScreenBuild;
 
 namespace {
 
-const Color kInk = Color::FromHex("#2b2233");
 const Color kPurple = Color::FromHex("#5a3fb8");
 
-RectTransform* Node(Transform* parent, const std::string& name, Vector2 anchor, Vector2 pivot, Vector2 pos,
-                    Vector2 size) {
-  auto* g = GameObject::Create(name, parent);
-  auto* rt = g->AddComponent<RectTransform>();
-  rt->anchorMin = anchor;
-  rt->anchorMax = anchor;
-  rt->pivot = pivot;
-  rt->anchoredPosition = pos;
-  rt->sizeDelta = size;
-  return rt;
-}
-
-RectTransform* Centered(Transform* parent, const std::string& name, Vector2 pos, Vector2 size) {
-  return Node(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
-Image* AddImage(RectTransform* rt, const std::string& sprite, bool hits) {
-  auto* img = rt->gameObject()->AddComponent<Image>();
-  img->sprite = sprite;
-  img->raycastTarget = hits;
-  return img;
-}
-
-Text* AddText(RectTransform* rt, const std::string& text, float size, Color color, bool bold = true) {
-  auto* t = rt->gameObject()->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = color;
-  t->bold = bold;
-  return t;
+// A rect anchored at one point of its parent.
+RectTransform* Pinned(Transform* parent, const std::string& name, Vector2 anchor, Vector2 pivot, Vector2 pos,
+                      Vector2 size) {
+  return Node(parent, name, anchor, anchor, pivot, pos, size);
 }
 
 const char* TitleOf(AdFormat f) {
@@ -104,12 +79,12 @@ AdCards* AdCards::Build() {
   cards->_root = full;
 
   // The banner strip, bottom centre; it takes the touches that land on it.
-  auto* banner = Node(root->transform(), "Banner", {0.5f, 0}, {0.5f, 0}, {0, 0}, {768, 120});
+  auto* banner = Pinned(root->transform(), "Banner", {0.5f, 0}, {0.5f, 0}, {0, 0}, {768, 120});
   AddImage(banner, "art/ui/ad_banner.svg", true);
-  cards->_bannerTitle = AddText(Node(banner->transform(), "Title", {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 0}), "", 30, kInk);
+  cards->_bannerTitle = AddText(Pinned(banner->transform(), "Title", {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 0}), "", 30, kInk);
   cards->_bannerTitle->alignment = UiTextAlign::Left;
   cards->_bannerText =
-      AddText(Node(banner->transform(), "Text", {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 0}), "", 22, kPurple, false);
+      AddText(Pinned(banner->transform(), "Text", {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 0}), "", 22, kPurple, false);
   cards->_bannerText->alignment = UiTextAlign::Left;
   banner->gameObject()->SetActive(false);
   cards->_banner = banner;

@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "game/ads/AdsEvent.h"
+#include "game/ads/MediationSdk.h"
 #include "game/frame/Event.h"
 #include "game/frame/Tasks.h"
 
@@ -125,63 +126,59 @@ class AdsLoadBase : public std::enable_shared_from_this<AdsLoadBase<T1, T2>> {
   int _attempt = 0;
 };
 
-// The loaders of the two full-screen units. Each class keeps the pending loader per unit
-// (a pending loader blocks a second one for its unit) and the information of each
-// unit's last load.
-class LoadAppLovinInterstitial : public AdsLoadBase<AdInfo, AdError> {
+// What both full-screen loaders share: the pending loader per unit (a pending loader
+// blocks a second one for its unit), the information of each unit's last load, and the
+// listeners on the SDK's load events of their format.
+template <class Derived, AdFormat Format>
+class LoadFullScreenAd : public AdsLoadBase<AdInfo, AdError> {
  public:
-  static std::map<std::string, std::shared_ptr<LoadAppLovinInterstitial>>& Instances();
+  std::string adUnitId;
+
+  explicit LoadFullScreenAd(std::string unit) : adUnitId(std::move(unit)) {}
+  ~LoadFullScreenAd() override { Unhook(); }
+
+  static std::map<std::string, std::shared_ptr<Derived>>& Instances();
   static std::map<std::string, AdInfo>& loadedAdInfos();
+  // An ad already held answers at once (unless a fresh one is forced), a pending loader
+  // takes the listeners, else a new loader starts.
+  static void StartLoad(const std::string& adUnitId, bool forceLoad, Completed onLoadCompleted = nullptr,
+                        Failed onLoadError = nullptr);
+
+ protected:
+  void AddLoadListeners() override;
+  void RemoveLoadListeners() override { Unhook(); }
+  std::optional<AdError> GetTimeOutError() override { return std::nullopt; }
+  std::string Describe(const AdError& e) const override { return e.code + " " + e.message; }
+  void IssueLoad() { MediationSdk::Instance()->LoadAd(Format, adUnitId); }
+
+ private:
+  void Unhook();
+  int _loadedListener = 0, _failedListener = 0;
+};
+
+class LoadAppLovinInterstitial : public LoadFullScreenAd<LoadAppLovinInterstitial, AdFormat::Interstitial> {
+ public:
   static inline bool isFirstLoadAmazon = false;
   // The ad network's interstitial slot (a setting).
   static inline std::string amazonInterstitialIdSetting = "2f6c1a44-8d1e-4a7b-9c35-6b0e5d7f1a23";
 
-  std::string adUnitId;
   std::string amazonInterstitialId;
 
   explicit LoadAppLovinInterstitial(std::string unit)
-      : adUnitId(std::move(unit)), amazonInterstitialId(amazonInterstitialIdSetting) {}
-  ~LoadAppLovinInterstitial() override { RemoveLoadListeners(); }
-
-  static void StartLoad(const std::string& adUnitId, bool forceLoad, Completed onLoadCompleted = nullptr,
-                        Failed onLoadError = nullptr);
+      : LoadFullScreenAd(std::move(unit)), amazonInterstitialId(amazonInterstitialIdSetting) {}
 
  protected:
-  void AddLoadListeners() override;
-  void RemoveLoadListeners() override;
   void StartLoadApi() override;
-  std::optional<AdError> GetTimeOutError() override { return std::nullopt; }
   const char* ClassName() const override { return "LoadAppLovinInterstitial"; }
-  std::string Describe(const AdError& e) const override { return e.code + " " + e.message; }
-
- private:
-  void IssueLoad();
-  int _loadedListener = 0, _failedListener = 0;
 };
 
-class LoadAppLovinRewardedVideo : public AdsLoadBase<AdInfo, AdError> {
+class LoadAppLovinRewardedVideo : public LoadFullScreenAd<LoadAppLovinRewardedVideo, AdFormat::Rewarded> {
  public:
-  static std::map<std::string, std::shared_ptr<LoadAppLovinRewardedVideo>>& Instances();
-  static std::map<std::string, AdInfo>& loadedAdInfos();
-
-  std::string adUnitId;
-
-  explicit LoadAppLovinRewardedVideo(std::string unit) : adUnitId(std::move(unit)) {}
-  ~LoadAppLovinRewardedVideo() override { RemoveLoadListeners(); }
-
-  static void StartLoad(const std::string& adUnitId, bool forceLoad, Completed onLoadCompleted = nullptr,
-                        Failed onLoadError = nullptr);
+  explicit LoadAppLovinRewardedVideo(std::string unit) : LoadFullScreenAd(std::move(unit)) {}
 
  protected:
-  void AddLoadListeners() override;
-  void RemoveLoadListeners() override;
-  void StartLoadApi() override;
-  std::optional<AdError> GetTimeOutError() override { return std::nullopt; }
+  void StartLoadApi() override { IssueLoad(); }
   const char* ClassName() const override { return "LoadAppLovinRewardedVideo"; }
-  std::string Describe(const AdError& e) const override { return e.code + " " + e.message; }
-
- private:
-  int _loadedListener = 0, _failedListener = 0;
 };
 
 }  // namespace Thumperoo::Core::Ads

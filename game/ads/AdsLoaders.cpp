@@ -31,14 +31,23 @@ Tables<L>& TablesOf() {
   return t;
 }
 
-// Both classes start a load the same way: an ad already held answers at once (unless a
-// fresh one is forced), a pending loader takes the listeners, else a new loader starts.
-template <class L>
-void StartLoadOf(AdFormat format, const std::string& unit, bool forceLoad, typename L::Completed onCompleted,
-                 typename L::Failed onError) {
-  auto& tables = TablesOf<L>();
-  MediationSdk* sdk = MediationSdk::Instance();
-  if (!forceLoad && sdk->IsAdReady(format, unit)) {
+}  // namespace
+
+template <class Derived, AdFormat Format>
+std::map<std::string, std::shared_ptr<Derived>>& LoadFullScreenAd<Derived, Format>::Instances() {
+  return TablesOf<Derived>().instances;
+}
+
+template <class Derived, AdFormat Format>
+std::map<std::string, AdInfo>& LoadFullScreenAd<Derived, Format>::loadedAdInfos() {
+  return TablesOf<Derived>().loaded;
+}
+
+template <class Derived, AdFormat Format>
+void LoadFullScreenAd<Derived, Format>::StartLoad(const std::string& unit, bool forceLoad, Completed onCompleted,
+                                                  Failed onError) {
+  auto& tables = TablesOf<Derived>();
+  if (!forceLoad && MediationSdk::Instance()->IsAdReady(Format, unit)) {
     if (onCompleted) onCompleted(tables.loaded[unit]);
     return;
   }
@@ -46,10 +55,10 @@ void StartLoadOf(AdFormat format, const std::string& unit, bool forceLoad, typen
     it->second->RegisterListeners(std::move(onCompleted), std::move(onError));
     return;
   }
-  auto loader = std::make_shared<L>(unit);
+  auto loader = std::make_shared<Derived>(unit);
   loader->RegisterListeners(
       [unit](const AdInfo& info) {
-        auto& t = TablesOf<L>();
+        auto& t = TablesOf<Derived>();
         t.instances.erase(unit);
         t.loaded[unit] = info;
       },
@@ -59,28 +68,11 @@ void StartLoadOf(AdFormat format, const std::string& unit, bool forceLoad, typen
   loader->Load();
 }
 
-}  // namespace
-
-// ---- interstitial -------------------------------------------------------------------
-
-std::map<std::string, std::shared_ptr<LoadAppLovinInterstitial>>& LoadAppLovinInterstitial::Instances() {
-  return TablesOf<LoadAppLovinInterstitial>().instances;
-}
-std::map<std::string, AdInfo>& LoadAppLovinInterstitial::loadedAdInfos() {
-  return TablesOf<LoadAppLovinInterstitial>().loaded;
-}
-
-void LoadAppLovinInterstitial::StartLoad(const std::string& adUnitId, bool forceLoad, Completed onLoadCompleted,
-                                         Failed onLoadError) {
-  StartLoadOf<LoadAppLovinInterstitial>(AdFormat::Interstitial, adUnitId, forceLoad, std::move(onLoadCompleted),
-                                        std::move(onLoadError));
-}
-
-void LoadAppLovinInterstitial::AddLoadListeners() {
-  RemoveLoadListeners();
-  auto& events = MediationSdk::Instance()->Events(AdFormat::Interstitial);
-  std::weak_ptr<LoadAppLovinInterstitial> weak =
-      std::static_pointer_cast<LoadAppLovinInterstitial>(this->shared_from_this());
+template <class Derived, AdFormat Format>
+void LoadFullScreenAd<Derived, Format>::AddLoadListeners() {
+  Unhook();
+  auto& events = MediationSdk::Instance()->Events(Format);
+  std::weak_ptr<Derived> weak = std::static_pointer_cast<Derived>(this->shared_from_this());
   _loadedListener = events.Loaded.AddListener([weak](std::string unit, AdInfo info) {
     if (auto self = weak.lock()) self->OnLoadCompleted(unit, info);
   });
@@ -89,15 +81,18 @@ void LoadAppLovinInterstitial::AddLoadListeners() {
   });
 }
 
-void LoadAppLovinInterstitial::RemoveLoadListeners() {
+template <class Derived, AdFormat Format>
+void LoadFullScreenAd<Derived, Format>::Unhook() {
   MediationSdk* sdk = MediationSdk::Existing();
-  if (sdk && _loadedListener) sdk->Events(AdFormat::Interstitial).Loaded.RemoveListener(_loadedListener);
-  if (sdk && _failedListener) sdk->Events(AdFormat::Interstitial).LoadFailed.RemoveListener(_failedListener);
+  if (sdk && _loadedListener) sdk->Events(Format).Loaded.RemoveListener(_loadedListener);
+  if (sdk && _failedListener) sdk->Events(Format).LoadFailed.RemoveListener(_failedListener);
   _loadedListener = _failedListener = 0;
 }
 
-void LoadAppLovinInterstitial::IssueLoad() { MediationSdk::Instance()->LoadAd(AdFormat::Interstitial, adUnitId); }
+template class LoadFullScreenAd<LoadAppLovinInterstitial, AdFormat::Interstitial>;
+template class LoadFullScreenAd<LoadAppLovinRewardedVideo, AdFormat::Rewarded>;
 
+// Asks the ad network for a bid first, until one has been answered; then straight loads.
 void LoadAppLovinInterstitial::StartLoadApi() {
   Debug::Log("Interstitial_Amazon: ", isFirstLoadAmazon ? "True" : "False");
   if (isFirstLoadAmazon) {
@@ -126,42 +121,5 @@ void LoadAppLovinInterstitial::StartLoadApi() {
         self->IssueLoad();
       });
 }
-
-// ---- rewarded -----------------------------------------------------------------------
-
-std::map<std::string, std::shared_ptr<LoadAppLovinRewardedVideo>>& LoadAppLovinRewardedVideo::Instances() {
-  return TablesOf<LoadAppLovinRewardedVideo>().instances;
-}
-std::map<std::string, AdInfo>& LoadAppLovinRewardedVideo::loadedAdInfos() {
-  return TablesOf<LoadAppLovinRewardedVideo>().loaded;
-}
-
-void LoadAppLovinRewardedVideo::StartLoad(const std::string& adUnitId, bool forceLoad, Completed onLoadCompleted,
-                                          Failed onLoadError) {
-  StartLoadOf<LoadAppLovinRewardedVideo>(AdFormat::Rewarded, adUnitId, forceLoad, std::move(onLoadCompleted),
-                                         std::move(onLoadError));
-}
-
-void LoadAppLovinRewardedVideo::AddLoadListeners() {
-  RemoveLoadListeners();
-  auto& events = MediationSdk::Instance()->Events(AdFormat::Rewarded);
-  std::weak_ptr<LoadAppLovinRewardedVideo> weak =
-      std::static_pointer_cast<LoadAppLovinRewardedVideo>(this->shared_from_this());
-  _loadedListener = events.Loaded.AddListener([weak](std::string unit, AdInfo info) {
-    if (auto self = weak.lock()) self->OnLoadCompleted(unit, info);
-  });
-  _failedListener = events.LoadFailed.AddListener([weak](std::string unit, AdError error) {
-    if (auto self = weak.lock()) self->OnLoadError(unit, error);
-  });
-}
-
-void LoadAppLovinRewardedVideo::RemoveLoadListeners() {
-  MediationSdk* sdk = MediationSdk::Existing();
-  if (sdk && _loadedListener) sdk->Events(AdFormat::Rewarded).Loaded.RemoveListener(_loadedListener);
-  if (sdk && _failedListener) sdk->Events(AdFormat::Rewarded).LoadFailed.RemoveListener(_failedListener);
-  _loadedListener = _failedListener = 0;
-}
-
-void LoadAppLovinRewardedVideo::StartLoadApi() { MediationSdk::Instance()->LoadAd(AdFormat::Rewarded, adUnitId); }
 
 }  // namespace Thumperoo::Core::Ads

@@ -2,7 +2,7 @@
 
 #include "engine/tween/Tween.h"
 #include "game/ads/AdsTriggerManager.h"
-#include "game/ui/ScreenBuild.h"
+#include "game/frame/ScreenBuild.h"
 #include "game/ui/TextEffect.h"
 
 namespace Thumperoo {

@@ -2,7 +2,7 @@
 
 #include "engine/tween/Tween.h"
 #include "game/analytics/CheckForceUpdate.h"
-#include "game/ui/ScreenBuild.h"
+#include "game/frame/ScreenBuild.h"
 #include "game/ui/TextEffect.h"
 
 namespace Thumperoo {
@@ -18,16 +18,16 @@ CheckForceUpdate* ForceUpdateScreen::Build() {
   auto* cover = Cover(root->transform(), "ForceUpdateScreen", 0.9f, true);
   auto* card = Centered(cover->transform(), "Card", {0, 10}, {1000, 700});
   AddImage(card, "art/ui/force_update_card.svg");
-  auto* titleRt = Centered(card->transform(), "Title", {0, -30}, {900, 84});
+  auto* titleRt = Centered(card->transform(), "Title", {0, -48}, {900, 84});
   Text* title = AddText(titleRt, "Time to update!", 68, kInk);
   auto* wave = titleRt->gameObject()->AddComponent<TextEffect>();
   wave->textMesh = title;
   wave->wobbleStrength = 8;
-  AddText(Centered(card->transform(), "Line1", {0, -100}, {900, 48}), "A new version of Thumperoo is out.", 36,
+  AddText(Centered(card->transform(), "Line1", {0, -108}, {900, 44}), "A new version of Thumperoo is out.", 34,
           Color::FromHex("#6b5a8e"), false);
-  AddText(Centered(card->transform(), "Line2", {0, -146}, {900, 48}), "Update it to keep playing.", 36,
+  AddText(Centered(card->transform(), "Line2", {0, -146}, {900, 44}), "Update it to keep playing.", 34,
           Color::FromHex("#6b5a8e"), false);
-  Button* update = WideButton(card->transform(), "Update", {0, -238}, "Update");
+  Button* update = WideButton(card->transform(), "Update", {0, -236}, "Update");
   Ref<CheckForceUpdate> ref = check;
   update->OnClick.AddListener([ref] {
     if (auto* c = ref.Get()) c->OnUpdateButtonClicked();

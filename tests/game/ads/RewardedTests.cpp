@@ -36,7 +36,9 @@ TEST_F(RewardedTest, ARewardedCardThatEndsWithoutItsRewardCountsNothing) {
     ASSERT_TRUE(CardUp());
     EXPECT_EQ(cards()->Title(), "Rewarded video");
     EXPECT_EQ(cards()->PlacementLine(), "Placement: weaponunlock");
-    if (!c.closeAtOnce) ASSERT_TRUE(RunUntil([] { return cards()->Remaining() <= 0; }, 5));
+    if (!c.closeAtOnce) {
+      ASSERT_TRUE(RunUntil([] { return cards()->Remaining() <= 0; }, 5));
+    }
     TapControl(cards()->CloseButton());
     EXPECT_FALSE(CardUp());
     EXPECT_EQ(Watched(), 0);

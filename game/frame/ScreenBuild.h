@@ -1,5 +1,6 @@
 #pragma once
-// Small helpers for building screens on the 1920x1080 reference canvas.
+// Small helpers for building screens on the 1920x1080 reference canvas (the ad cards,
+// the continue and forced-update screens).
 #include <string>
 
 #include "engine/core/Engine.h"
