@@ -45,7 +45,6 @@ void AppLovinAds::OnDestroy() {
     sdk->Events(AdFormat::Banner).RevenuePaid.RemoveListener(_sdkListeners[3]);
     sdk->Events(AdFormat::AppOpen).Hidden.RemoveListener(_sdkListeners[4]);
     sdk->Events(AdFormat::AppOpen).Loaded.RemoveListener(_sdkListeners[5]);
-    sdk->Events(AdFormat::AppOpen).RevenuePaid.RemoveListener(_sdkListeners[6]);
   }
 }
 
@@ -62,7 +61,6 @@ void AppLovinAds::Initialized() {
   _sdkListeners[1] = sdk->Events(AdFormat::Interstitial).RevenuePaid.AddListener(revenue);
   _sdkListeners[2] = sdk->Events(AdFormat::Rewarded).RevenuePaid.AddListener(revenue);
   _sdkListeners[3] = sdk->Events(AdFormat::Banner).RevenuePaid.AddListener(revenue);
-  _sdkListeners[6] = sdk->Events(AdFormat::AppOpen).RevenuePaid.AddListener(revenue);
   sdk->SetSdkKey(APP_KEY);
   sdk->SetUserId(USER_ID);
   sdk->InitializeSdk();
