@@ -95,7 +95,10 @@ void DragPlonko::Grab(int32_t fingerId, Vector2 at) {
   part->SetJointToTouch(j);
   PlonkoController* p = plonko.Get();
   if (p)
-    if (class JointPart* jp = p->JointPart()) jp->SwitchBodyJoint(j, false);
+    if (class JointPart* jp = p->JointPart()) {
+      jp->SwitchBodyJoint(j, false);
+      jp->SetLeashed(part, true);
+    }
   _dragging = true;
   if (p && !p->HangUp)
     if (PlonkoBody* b = p->Body())
@@ -125,6 +128,8 @@ void DragPlonko::RemoveDragPart(BodyPart* part) {
     if (dicTargets[k].second.Get() == held) {
       dicTargets.erase(dicTargets.begin() + static_cast<long>(k));
       Object::Destroy(held);
+      if (PlonkoController* p = plonko.Get())
+        if (class JointPart* jp = p->JointPart()) jp->SetLeashed(part, false);
       return;
     }
 }

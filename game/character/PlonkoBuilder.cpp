@@ -618,6 +618,11 @@ PlonkoController* PlonkoBuilder::BuildCharacter(Vector2 torso, Transform* ceilin
   Weld(rightHand, torsoBody, kShoulderR, kTune.limbWeldFrequency, kTune.limbWeldDamping);
   Weld(leftFoot, torsoBody, kHipL, kTune.limbWeldFrequency, kTune.limbWeldDamping);
   Weld(rightFoot, torsoBody, kHipR, kTune.limbWeldFrequency, kTune.limbWeldDamping);
+  joints->AddLeash(head, torsoBody, kNeck);
+  joints->AddLeash(leftHand, torsoBody, kShoulderL);
+  joints->AddLeash(rightHand, torsoBody, kShoulderR);
+  joints->AddLeash(leftFoot, torsoBody, kHipL);
+  joints->AddLeash(rightFoot, torsoBody, kHipR);
   auto* toHead = body->gameObject()->AddComponent<TargetJoint2D>();
   toHead->SetAnchor(kNeck);
   toHead->SetMaxForce(300);

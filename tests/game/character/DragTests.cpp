@@ -152,3 +152,52 @@ TEST_F(DragTest, BlockedDraggingAndAnItemTakingThePiece) {
   EXPECT_EQ(Head()->GetComponent<TargetJoint2D>(), nullptr);
   Seconds(0.4f);
 }
+
+// How far a piece's weld point has come off the place on the torso it sat on at rest.
+class SocketGap {
+ public:
+  SocketGap(BodyPart* part, BodyPart* torso) : _part(part), _torso(torso) {
+    Vector2 a = JointPart::NormalJoint(part)->Anchor();
+    _onPiece = {a.x, a.y, 0};
+    _onTorso = torso->transform()->InverseTransformPoint(part->transform()->TransformPoint(_onPiece));
+  }
+  float operator()() const {
+    Vector3 a = _part->transform()->TransformPoint(_onPiece), b = _torso->transform()->TransformPoint(_onTorso);
+    return Vector2::Distance({a.x, a.y}, {b.x, b.y});
+  }
+
+ private:
+  BodyPart* _part;
+  BodyPart* _torso;
+  Vector3 _onPiece, _onTorso;
+};
+
+TEST_F(DragTest, ALinkedPieceStaysWithinReachOfItsSocketHoweverHardTheFingerPulls) {
+  // Each piece is grabbed and yanked to the far corner on its side, then held there.
+  struct Case {
+    BodyPartType type;
+    Vector2 corner;
+  } cases[] = {{BodyPartType::Head, {0.02f, 0.98f}},     {BodyPartType::LeftHand, {0.02f, 0.9f}},
+               {BodyPartType::RightHand, {0.98f, 0.9f}}, {BodyPartType::LeftFoot, {0.02f, 0.3f}},
+               {BodyPartType::RightFoot, {0.98f, 0.3f}}};
+  Seconds(0.5f);  // settled on its ropes
+  for (const Case& k : cases) {
+    BodyPart* part = Part(k.type);
+    SCOPED_TRACE(ToString(k.type));
+    SocketGap gap(part, Torso());
+    float t = Now();
+    InputScript::LoadFromString(Line(t, "down", 0, Viewport(part->transform()->Position())) +
+                                Line(t + 0.05f, "move", 0, k.corner) + Up(t + 1.5f, 0));
+    float widest = 0;
+    for (int i = 0; i < 84; ++i) {
+      Frames(1);
+      widest = std::max(widest, gap());
+    }
+    ASSERT_EQ(drag()->dicTargets.size(), 1u) << "the finger holds the piece";
+    EXPECT_TRUE(part->Linked());
+    EXPECT_LT(widest, 0.8f) << "the piece stays within reach of its socket";
+    Seconds(1.2f);
+    EXPECT_TRUE(part->Linked()) << "a drag never tears a piece off";
+    EXPECT_LT(gap(), 0.15f) << "let go, it settles back on its socket";
+  }
+}
