@@ -2,6 +2,14 @@
 // bar along the bottom with its tab strip, the settings button in the top-right
 // corner, and the settings panel, the death canvas and the no-ads panel, each hidden
 // until asked for.
+//
+// Layers, bottom to top (drawing order is input order: a tap goes to the topmost control
+// under it, and a panel's full-screen dim keeps taps from everything below it):
+//   death canvas   dims the room only; the bar and the gear stay live above it
+//   item bar, gear
+//   settings panel pauses the game; over the death card, so its rows take taps and the
+//                  card's revive waits under it
+//   ad cards       the no-ads panel and the ad stand-in's cards, over everything
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
@@ -297,9 +305,8 @@ UIManager* UIManager::Build(const std::vector<StuffEntry>& items, const std::vec
   root->AddComponent<Canvas>()->sortingOrder = 10;
   auto* ui = root->AddComponent<UIManager>();
   ui->audioBtnClick = AudioClip::Load("sounds/ui/click.ogg");
-  BuildBar(ui, root->transform(), items, tabs);
-  // Later siblings draw on top: the settings panel opens over the death card.
   BuildDeathCanvas(ui, root->transform());
+  BuildBar(ui, root->transform(), items, tabs);
   BuildSettings(ui, root->transform(), rooms, skins);
   BuildNoAdsPanel(ui, root->transform());
   return ui;

@@ -1,4 +1,6 @@
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/EventSystem.h"
 #include "game/audio/SimpleAudioManager.h"
 #include "game/items/ItemFixture.h"
 
@@ -80,4 +82,83 @@ TEST_F(ScreensTest, ARevivalBeforeTheDelayDropsTheWaitingDeathCanvas) {
   plonko()->Reincarnate();
   Seconds(1);
   EXPECT_FALSE(ui()->DeathCanvasShown());
+}
+
+// The panels stack: the settings panel over the death card, the no-ads panel over both,
+// and only the topmost takes taps.
+TEST_F(ScreensTest, SettingsOverTheDeathCardOwnTheTapsAndTheNoAdsPanelTopsBoth) {
+  Boot();
+  plonko()->Die(DamageType::ByGun);
+  Seconds(0.6f);
+  ASSERT_TRUE(ui()->DeathCanvasShown());
+  Seconds(1.5f);
+  TapControl(ui()->settingButton.Get());
+  ASSERT_TRUE(ui()->Paused()) << "the gear works while the card shows";
+
+  // What a tap on the card's revive would land on.
+  auto topmostAt = [](const Component* c) {
+    return EventSystem::RaycastUi(c->GetComponent<RectTransform>()->GetScreenRect().center());
+  };
+  auto within = [](GameObject* hit, GameObject* root) {
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->Parent())
+      if (t == root->transform()) return true;
+    return false;
+  };
+  EXPECT_TRUE(within(topmostAt(ui()->reviveButton.Get()), ui()->panelSetting.Get()))
+      << "the card's revive waits under the open panel";
+
+  ui()->ShowNoAdsPanel();
+  Frames(1);
+  EXPECT_TRUE(within(topmostAt(ui()->resumeButton.Get()), ui()->noAdsPanel.Get()))
+      << "the no-ads panel covers the settings panel";
+  TapControl(ui()->noAdsCloseButton.Get());
+  EXPECT_FALSE(ui()->noAdsPanel->ActiveSelf());
+
+  ButtonItem* skin = ui()->btnSkin[1].Get();  // free, and not the one worn
+  ASSERT_NE(skin->Id(), plonko()->Body()->CurrentSkinId());
+  TapControl(skin);
+  EXPECT_EQ(plonko()->Body()->CurrentSkinId(), skin->Id()) << "a skin row above the card takes the tap";
+  EXPECT_FALSE(ui()->Paused());
+
+  TapControl(ui()->reviveButton.Get());
+  EXPECT_FALSE(plonko()->IsDead()) << "with the panel closed the card's revive works again";
+}
+
+// Drawn headless, so what the player sees can be read back.
+class DrawnScreensTest : public ItemGameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Graphics::InitHeadless(1280, 720));
+    ItemGameTest::SetUp();
+  }
+  void TearDown() override {
+    ItemGameTest::TearDown();
+    Graphics::Shutdown();
+  }
+  // The colour drawn at a control's centre on the last frame.
+  static Color DrawnAt(const Component* c) {
+    Vector2 p = c->GetComponent<RectTransform>()->GetScreenRect().center();
+    return Graphics::ReadPixels().At(static_cast<int>(p.x), Screen::height - 1 - static_cast<int>(p.y));
+  }
+};
+
+TEST_F(DrawnScreensTest, WhileDeadTheBarLooksLiveAndPicksTheItemTheRevivalBrings) {
+  Boot({Item("ak47", StuffTab::Gun), Item("m16", StuffTab::Gun)});
+  ButtonItem* m16 = button("m16");
+  Frames(1);
+  Color live = DrawnAt(m16);
+  plonko()->Die(DamageType::ByGun);
+  Seconds(0.7f);
+  ASSERT_TRUE(ui()->DeathCanvasShown());
+  Color dead = DrawnAt(m16);
+  EXPECT_NEAR(dead.r, live.r, 0.02f) << "the death card's dim leaves the bar as it was";
+  EXPECT_NEAR(dead.g, live.g, 0.02f);
+  EXPECT_NEAR(dead.b, live.b, 0.02f);
+
+  TapControl(m16);
+  EXPECT_EQ(registry()->CurrentStuffId(), "m16") << "a tap on the bar picks the item";
+  EXPECT_FALSE(handler("m16")->IsEnabled()) << "no item works while the character is dead";
+  TapControl(ui()->reviveButton.Get());
+  EXPECT_TRUE(handler("m16")->IsEnabled()) << "the revival brings the item picked";
+  EXPECT_TRUE(m16->Selected());
 }
