@@ -260,11 +260,23 @@ void BuildDeathCanvas(UIManager* ui, Transform* canvas) {
   Ref<UIManager> self = ui;
   // The card leaves the room visible around it and does not block the game behind the dim.
   auto* root = Dimmer(canvas, "DeathCanvas", 0.35f, false);
-  constexpr float k = 0.72f;
-  auto* card = Centered(root->transform(), "Card", {0, 96}, {1000 * k, 700 * k});
+  // Card art pixels to canvas pixels; the card covers the hanging character from above
+  // its head to below its feet, so nothing of it dangles out.
+  constexpr float k = 0.78f;
+  auto* card = Centered(root->transform(), "Card", {0, 20}, {1000 * k, 700 * k});
   AddImage(card, Art("death_canvas"));
-  // The button sits on the card's dark band, below the dizzy face.
-  auto* revive = Centered(card->transform(), "Revive", {0, -225 * k}, {150, 150});
+  // The knocked-out head is the skin being worn, drawn 1.9 times its art size under the
+  // circling stars; the face and the knight's helmet go over it.
+  constexpr float kHead = 180 * 1.9f * k;
+  auto* head = Centered(card->transform(), "Head", {0, 50 * k}, {kHead, kHead});
+  ui->deathCardHead = AddImage(head, "art/character/default/head.svg", false);
+  auto* face = Filling(head->transform(), "Face");
+  AddImage(face, "art/character/default/face_ko.svg", false);
+  auto* hat = Centered(head->transform(), "Hat", {}, {kHead, kHead});
+  ui->deathCardHat = AddImage(hat, "", false);
+  hat->gameObject()->SetActive(false);
+  // The button sits below the chin.
+  auto* revive = Centered(card->transform(), "Revive", {0, -210 * k}, {150, 150});
   ui->reviveButton = AddButton(revive, Art("button_revive"));
   ui->reviveButton->OnClick.AddListener([self] {
     if (UIManager* m = self.Get()) m->OnButtonRevive();

@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/tween/Tween.h"
 #include "game/ads/AdsTriggerManager.h"
 #include "game/ads/AppLovinAds.h"
@@ -10,6 +13,7 @@
 #include "game/audio/SimpleAudioManager.h"
 #include "game/character/PlonkoController.h"
 #include "game/character/PlonkoRoom.h"
+#include "game/character/SkinsRooms.h"
 #include "game/frame/DataManager.h"
 #include "game/items/framework/StuffManager.h"
 #include "game/ui/ButtonItem.h"
@@ -264,6 +268,7 @@ void UIManager::SwitchSkin(const std::string& id) {
   if (ButtonItem* b = Lookup(btnSkin, CurrentSkinId(), true)) b->UnSelect();
   if (PlonkoController* p = plonko.Get()) p->ChangeBodySkin(id);
   if (ButtonItem* b = Lookup(btnSkin, CurrentSkinId(), true)) b->Select();
+  RefreshDeathCard();
   Resume();
 }
 
@@ -344,7 +349,31 @@ void UIManager::EnableAudio(bool flag) {
 }
 
 void UIManager::ShowPlonkoDieCanvas() {
+  RefreshDeathCard();
   if (GameObject* canvas = plonkoDieCanvas.Get()) canvas->SetActive(true);
+}
+
+void UIManager::RefreshDeathCard() {
+  const std::string skin = CurrentSkinId();
+  const std::vector<SkinDef>& defs = SkinDefs();
+  auto def = std::find_if(defs.begin(), defs.end(), [&](const SkinDef& d) { return d.id == skin; });
+  if (def == defs.end()) return;
+  if (Image* head = deathCardHead.Get()) head->sprite = def->folder + "head.svg";
+  Image* hat = deathCardHat.Get();
+  if (!hat) return;
+  const bool helmet = def->armor && !def->hatPath.empty();
+  hat->gameObject()->SetActive(helmet);
+  if (!helmet) return;
+  // The hat's art is placed on the head's as the character wears it: its pivot on the
+  // head point, both at the same pixels per unit.
+  auto* headRt = deathCardHead->GetComponent<RectTransform>();
+  auto* hatRt = hat->GetComponent<RectTransform>();
+  const float perPx = headRt->sizeDelta.x / 180.0f;  // canvas pixels per head art pixel
+  std::shared_ptr<Sprite> art = Sprite::Load(def->hatPath, def->hatPivot);
+  hatRt->sizeDelta = (art ? art->SourceSize() : Vector2(140, 120)) * perPx;
+  hatRt->pivot = def->hatPivot;
+  hatRt->anchoredPosition = def->hatHeadPoint * 100.0f * perPx;
+  hat->sprite = def->hatPath;
 }
 
 void UIManager::ShowNoAdsPanel() {

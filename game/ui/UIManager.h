@@ -83,6 +83,8 @@ class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable, publ
   Engine::Ref<TabGroup> tabGroup;
   Engine::Ref<Engine::Button> settingButton, resumeButton, reviveButton, noAdsCloseButton;
   Engine::Ref<Engine::Toggle> audioToggle;
+  // The death card's head, and the helmet over it for an armoured skin.
+  Engine::Ref<Engine::Image> deathCardHead, deathCardHat;
 
   void Inject(Engine::Container& c) override;
 
@@ -134,6 +136,8 @@ class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable, publ
   std::string CurrentRoomId() const;
   std::string CurrentSkinId() const;
   Engine::Routine ShowDieCanvasAfter(float seconds);
+  // The death card shows the skin being worn.
+  void RefreshDeathCard();
 
   int _dieListener = 0;
   int _reincarnateListener = 0;

@@ -162,3 +162,49 @@ TEST_F(DrawnScreensTest, WhileDeadTheBarLooksLiveAndPicksTheItemTheRevivalBrings
   EXPECT_TRUE(handler("m16")->IsEnabled()) << "the revival brings the item picked";
   EXPECT_TRUE(m16->Selected());
 }
+
+TEST_F(ScreensTest, TheDeathCardShowsTheSkinBeingWornAndFollowsASwitchWhileItShows) {
+  struct Case {
+    const char* skin;
+    bool helmet;
+  } cases[] = {{"clown", false}, {"knight", true}, {"default", false}};
+  Boot();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.skin);
+    plonko()->ChangeBodySkin(k.skin);
+    plonko()->Die(DamageType::ByGun);
+    Seconds(0.6f);
+    ASSERT_TRUE(ui()->DeathCanvasShown());
+    EXPECT_EQ(ui()->deathCardHead->sprite, std::string("art/character/") + k.skin + "/head.svg");
+    EXPECT_EQ(ui()->deathCardHat->gameObject()->ActiveSelf(), k.helmet);
+    TapControl(ui()->reviveButton.Get());
+  }
+  // A skin picked in the settings panel over the card shows on the card at once.
+  plonko()->Die(DamageType::ByGun);
+  Seconds(0.6f);
+  TapControl(ui()->settingButton.Get());
+  TapControl(ui()->btnSkin[1].Get());
+  EXPECT_EQ(ui()->deathCardHead->sprite, "art/character/clown/head.svg");
+}
+
+TEST_F(ScreensTest, TheDeathCardCoversTheHangingCharacterAndItsReviveSitsBelowTheChin) {
+  Boot();
+  plonko()->Die(DamageType::ByGun);  // a death that leaves the character hanging whole
+  Seconds(0.6f);
+  ASSERT_TRUE(ui()->DeathCanvasShown());
+  Rect card = ui()->plonkoDieCanvas->transform()->Find("Card")->GetComponent<RectTransform>()->GetScreenRect();
+  for (auto& ref : plonko()->parts) {
+    BodyPart* part = ref.Get();
+    SCOPED_TRACE(ToString(part->bodyPartType));
+    // The lowest and highest points of the piece, roughly its collider's reach.
+    Vector3 p = part->transform()->Position();
+    for (float dy : {-0.35f, 0.35f}) {
+      Vector3 s = Camera::Main()->WorldToScreenPoint({p.x, p.y + dy, 0});
+      EXPECT_TRUE(card.Contains({s.x, s.y})) << "nothing of the character shows around the card";
+    }
+  }
+  Rect head = ui()->deathCardHead->GetComponent<RectTransform>()->GetScreenRect();
+  Rect revive = ui()->reviveButton->GetComponent<RectTransform>()->GetScreenRect();
+  const float chin = head.center().y - head.height * 70 / 180;  // the head's circle, r = 70 of 180
+  EXPECT_LT(revive.yMax(), chin) << "the heart sits below the chin";
+}
