@@ -16,6 +16,7 @@
 #include "game/character/KOScreen.h"
 #include "game/ui/ButtonItem.h"
 #include "game/ui/PaddingBannerHeight.h"
+#include "game/ui/ScrollHint.h"
 #include "game/ui/Tab.h"
 #include "game/ui/UIManager.h"
 
@@ -200,14 +201,21 @@ void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& i
   }
 }
 
+// A row of the settings panel: all eight rooms or skins fit it side by side; if a build
+// has more, arrows at its ends show that it scrolls. The row is tall enough, and padded
+// enough at its ends, that the buttons' lock tags are never clipped.
+constexpr float kPanelRowWidth = 1260, kPanelRowHeight = 176;
+
 RectTransform* PanelRow(Transform* panel, const char* title, float y, const std::vector<ChoiceEntry>& entries,
                         const char* tag) {
-  auto* label = Node(panel, std::string(title) + "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {78, y + 100}, {400, 44});
+  auto* label = Node(panel, std::string(title) + "Label", {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
+                     {(1400 - kPanelRowWidth) / 2 + 8, y + 112}, {400, 44});
   Text* text = AddText(label, title, 34, kInk);
   text->alignment = UiTextAlign::Left;
-  auto* rowRt = Centered(panel, std::string(title) + "Row", {0, y}, {760, 150});
-  ScrollView* view = ScrollingRow(rowRt, 16, 4);
+  auto* rowRt = Centered(panel, std::string(title) + "Row", {0, y}, {kPanelRowWidth, kPanelRowHeight});
+  ScrollView* view = ScrollingRow(rowRt, 16, 30);
   for (const ChoiceEntry& e : entries) ChoiceButton(view->content->transform(), e.id, e.icon, tag, 136);
+  ScrollHint::AddTo(view, {44, 70});
   return rowRt;
 }
 
@@ -221,19 +229,19 @@ void BuildSettings(UIManager* ui, Transform* canvas, const std::vector<ChoiceEnt
   });
 
   auto* root = Dimmer(canvas, "SettingsPanel", 0.6f, true);
-  auto* panel = Centered(root->transform(), "Panel", {0, 0}, {900, 700});
+  auto* panel = Centered(root->transform(), "Panel", {0, 0}, {1400, 720});
   AddImage(panel, Art("panel_background"));
-  auto* title = Centered(panel->transform(), "Title", {0, 282}, {600, 70});
+  auto* title = Centered(panel->transform(), "Title", {0, 292}, {600, 70});
   AddText(title, "Paused", 56, kInk);
   PanelRow(panel->transform(), "Rooms", 100, rooms, UIManager::TAG_ROOM);
-  PanelRow(panel->transform(), "Skins", -120, skins, UIManager::TAG_SKIN);
+  PanelRow(panel->transform(), "Skins", -116, skins, UIManager::TAG_SKIN);
 
-  auto* close = Centered(panel->transform(), "Close", {405, 305}, {100, 100});
+  auto* close = Centered(panel->transform(), "Close", {655, 315}, {100, 100});
   AddButton(close, Art("button_close"))->OnClick.AddListener([self] {
     if (UIManager* m = self.Get()) m->OnButtonResume();
   });
 
-  auto* sound = Centered(panel->transform(), "Sound", {-200, -268}, {120, 120});
+  auto* sound = Centered(panel->transform(), "Sound", {-200, -280}, {120, 120});
   auto* offImg = AddImage(sound, Art("toggle_sound_off"));
   auto* onRt = Filling(sound->transform(), "On");
   auto* onImg = AddImage(onRt, Art("toggle_sound_on"), false);
@@ -247,7 +255,7 @@ void BuildSettings(UIManager* ui, Transform* canvas, const std::vector<ChoiceEnt
   });
   ui->audioToggle = toggle;
 
-  auto* resume = Centered(panel->transform(), "Resume", {90, -268}, {300, 120});
+  auto* resume = Centered(panel->transform(), "Resume", {90, -280}, {300, 120});
   ui->resumeButton = AddButton(resume, Art("button_resume"));
   ui->resumeButton->OnClick.AddListener([self] {
     if (UIManager* m = self.Get()) m->OnButtonResume();

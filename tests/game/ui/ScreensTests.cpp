@@ -3,6 +3,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/audio/SimpleAudioManager.h"
 #include "game/items/ItemFixture.h"
+#include "game/ui/ScrollHint.h"
 
 using namespace Engine;
 using namespace Thumperoo;
@@ -207,4 +208,64 @@ TEST_F(ScreensTest, TheDeathCardCoversTheHangingCharacterAndItsReviveSitsBelowTh
   Rect revive = ui()->reviveButton->GetComponent<RectTransform>()->GetScreenRect();
   const float chin = head.center().y - head.height * 70 / 180;  // the head's circle, r = 70 of 180
   EXPECT_LT(revive.yMax(), chin) << "the heart sits below the chin";
+}
+
+TEST_F(ScreensTest, SettingsRowsShowEveryRoomAndSkinWholeWithItsLockTag) {
+  Boot();
+  TapControl(ui()->settingButton.Get());
+  for (auto* row : {&ui()->btnRoom, &ui()->btnSkin}) {
+    ASSERT_EQ(row->size(), 8u);
+    for (auto& ref : *row) {
+      ButtonItem* b = ref.Get();
+      SCOPED_TRACE(b->Id());
+      auto* view = b->gameObject()->GetComponentInParent<ScrollView>();
+      Rect clip = view->GetComponent<RectTransform>()->GetScreenRect();
+      auto inside = [&](const Transform* t) {
+        Rect r = t->GetComponent<RectTransform>()->GetScreenRect();
+        return r.xMin() >= clip.xMin() && r.xMax() <= clip.xMax() && r.yMin() >= clip.yMin() && r.yMax() <= clip.yMax();
+      };
+      EXPECT_TRUE(inside(b->transform())) << "the button shows whole";
+      EXPECT_TRUE(inside(b->imgTag->transform())) << "its lock tag is not clipped";
+    }
+  }
+}
+
+TEST_F(ScreensTest, ARowLongerThanItsViewShowsArrowsThatScrollIt) {
+  Boot();
+  // A row of ten buttons in a view that shows three.
+  auto* canvas = GameObject::Create("TestCanvas");
+  canvas->AddComponent<Canvas>()->sortingOrder = 50;
+  auto* viewGo = GameObject::Create("Row", canvas->transform());
+  auto* viewRt = viewGo->AddComponent<RectTransform>();
+  viewRt->sizeDelta = {340, 120};
+  viewGo->AddComponent<Image>()->color = Color(0, 0, 0, 0);
+  auto* contentGo = GameObject::Create("Content", viewGo->transform());
+  auto* content = contentGo->AddComponent<RectTransform>();
+  content->anchorMin = {0, 0};
+  content->anchorMax = {0, 1};
+  content->pivot = {0, 0.5f};
+  content->sizeDelta = {0, 0};
+  contentGo->AddComponent<HorizontalLayoutGroup>()->spacing = 10;
+  for (int i = 0; i < 10; ++i) {
+    auto* b = GameObject::Create("B" + std::to_string(i), contentGo->transform());
+    b->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+    b->AddComponent<Image>();
+  }
+  auto* view = viewGo->AddComponent<ScrollView>();
+  view->content = content;
+  view->movementType = ScrollMovement::Elastic;
+  ScrollHint* hint = ScrollHint::AddTo(view, {40, 70});
+  Frames(2);
+  EXPECT_FALSE(hint->left->gameObject()->ActiveSelf()) << "nothing lies to the left at the start";
+  EXPECT_TRUE(hint->right->gameObject()->ActiveSelf()) << "more lies to the right";
+  int taps = 0;
+  while (hint->right->gameObject()->ActiveSelf() && taps < 10) {
+    TapControl(hint->right.Get(), 0.5f);
+    ++taps;
+    EXPECT_TRUE(hint->left->gameObject()->ActiveSelf()) << "after a page there is more to the left";
+  }
+  EXPECT_NEAR(view->HorizontalNormalizedPosition(), 1, 0.01f) << "the arrows reach the row's end";
+  EXPECT_GE(taps, 3) << "a page is most of a view, not the whole row";
+  TapControl(hint->left.Get(), 0.5f);
+  EXPECT_LT(view->HorizontalNormalizedPosition(), 1);
 }
