@@ -150,7 +150,11 @@ void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& i
   auto* area = Node(canvas, "ItemBarArea", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 200});
   area->gameObject()->AddComponent<PaddingBannerHeight>();
   auto* bar = Node(area->transform(), "ItemBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200});
-  AddImage(bar, Art("bar_background"));
+  // The background reaches a little below the bar's bottom, so no rounding of the bar's
+  // height ever leaves a row of the room showing under it at the screen's edge.
+  auto* background = Filling(bar->transform(), "Background");
+  background->Stretch({0, -8}, {0, 0});
+  AddImage(background, Art("bar_background"));
 
   auto* groupRt = Filling(bar->transform(), "TabGroup");
   // The group's first child holds the pages, its second the tabs.

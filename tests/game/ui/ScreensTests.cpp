@@ -269,3 +269,17 @@ TEST_F(ScreensTest, ARowLongerThanItsViewShowsArrowsThatScrollIt) {
   TapControl(hint->left.Get(), 0.5f);
   EXPECT_LT(view->HorizontalNormalizedPosition(), 1);
 }
+
+TEST_F(DrawnScreensTest, TheBarCoversTheScreenDownToItsLastRow) {
+  Boot();
+  Frames(1);
+  PixelImage shot = Graphics::ReadPixels();
+  const int last = shot.height - 1;
+  for (int x = 40; x < shot.width - 40; x += 97) {
+    SCOPED_TRACE(x);
+    Color bottom = shot.At(x, last), above = shot.At(x, last - 6);
+    EXPECT_NEAR(bottom.r, above.r, 0.03f) << "the last row is the bar's, not the room's";
+    EXPECT_NEAR(bottom.g, above.g, 0.03f);
+    EXPECT_NEAR(bottom.b, above.b, 0.03f);
+  }
+}
