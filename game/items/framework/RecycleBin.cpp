@@ -31,7 +31,7 @@ void RecycleBin::Start() {
   if (!c) return;
   Vector3 p = transform()->Position();
   float rightEdge = c->ViewportToWorldPoint({1, 0.5f, -c->transform()->Position().z}).x;
-  transform()->SetPosition({rightEdge, p.y, 0});
+  transform()->SetPosition({rightEdge - kEdgeMargin, p.y, 0});
 }
 
 void RecycleBin::OnTap() {
@@ -116,24 +116,28 @@ void RecycleBin::RemoveAllStuffs() {
 }
 
 RecycleBin* RecycleBin::Build(float y) {
+  // The object sits on the bin's bottom-right corner, which it tilts about, so the bin
+  // leans into the room and stays whole on screen, lid and all.
+  constexpr Vector2 kBin{1.2f, 1.5f};  // the body's art, in units
   auto* g = GameObject::Create("RecycleBin");
-  g->transform()->SetPosition({0, y, 0});
-  // The bin shows whole just inside the edge and leans into the room about its right side.
-  const Vector3 inside{-0.62f, 0, 0};
+  g->transform()->SetPosition({0, y - kBin.y / 2, 0});
+  const Vector3 centre{-kBin.x / 2, kBin.y / 2, 0};
   auto* body = GameObject::Create("Bin", g->transform());
-  body->transform()->SetLocalPosition(inside);
+  body->transform()->SetLocalPosition(centre);
   auto* sr = body->AddComponent<SpriteRenderer>(Sprite::Load("art/ui/recycle_bin.svg"));
   sr->SetSortingLayerName("Foreground");
   sr->sortingOrder = 50;
   // The lid's pivot is its hinge; it sits on the bin's hinge point.
   auto* lidObject = GameObject::Create("Lid", g->transform());
-  lidObject->transform()->SetLocalPosition(inside + Vector3(0.56f, 0.62f, 0));
+  lidObject->transform()->SetLocalPosition(centre + Vector3(0.56f, 0.62f, 0));
   auto* lr = lidObject->AddComponent<SpriteRenderer>(Sprite::Load("art/ui/recycle_bin_lid.svg", {0.912f, 0.159f}));
   lr->SetSortingLayerName("Foreground");
   lr->sortingOrder = 51;
+  // The whole drawing takes the tap, the lid on top included.
+  constexpr float kLidRise = 0.36f;
   auto* box = g->AddComponent<BoxCollider2D>();
-  box->SetSize({1.2f, 1.5f});
-  box->SetOffset(Vector2(inside));
+  box->SetSize({kBin.x, kBin.y + kLidRise});
+  box->SetOffset({centre.x, centre.y + kLidRise / 2});
   box->SetIsTrigger(true);
   auto* bin = g->AddComponent<RecycleBin>();
   bin->lid = lidObject->transform();

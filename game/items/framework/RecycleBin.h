@@ -24,6 +24,8 @@ enum class RecycleBinState { Idle = 0, Ready = 1, Recycling = 2 };
 class RecycleBin : public Engine::MonoBehaviour, public Engine::IInjectable {
  public:
   static constexpr float kOpenAngle = 30;
+  // How far inside the screen's right edge the bin's turning corner stands.
+  static constexpr float kEdgeMargin = 0.3f;
   static constexpr float kLidOpenAngle = -100;
   static constexpr float kTurnDuration = 0.5f;
   static constexpr float kRecyclingTime = 2.5f;
@@ -50,9 +52,9 @@ class RecycleBin : public Engine::MonoBehaviour, public Engine::IInjectable {
   // (the dragon, the voodoo doll and the orbital kinetic: Stuff::StaysOnPlainClearing).
   void RemoveAllStuffs();
 
-  // The bin with its lid and collider at height `y`, drawn just inside the object's
-  // position (its right side is the turning point); it moves to the right edge when
-  // first updated.
+  // The bin with its lid and collider, its middle at height `y`, drawn up and left of
+  // the object's position (its bottom-right corner, the turning point); it moves to just
+  // inside the right edge when first updated.
   static RecycleBin* Build(float y);
 
  protected:

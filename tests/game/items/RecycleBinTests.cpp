@@ -1,3 +1,4 @@
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/items/ItemFixture.h"
 #include "game/items/framework/RecycleBin.h"
@@ -27,7 +28,7 @@ class RecycleBinTest : public ItemGameTest {
   RecycleBin* bin() { return FindObjectOfType<RecycleBin>(); }
   void TapBin(float after = 0.1f) {
     // The middle of the bin as drawn, whichever way it leans.
-    Vector3 p = bin()->transform()->TransformPoint({-0.62f, 0, 0});
+    Vector3 p = bin()->transform()->TransformPoint({-0.6f, 0.75f, 0});
     Tap(ViewportOfWorld(p), after);
   }
 };
@@ -37,7 +38,8 @@ TEST_F(RecycleBinTest, StandsOnTheRightEdgeAndOpensRecyclesIgnoresAndCloses) {
   RecycleBin* b = bin();
   ASSERT_NE(b, nullptr);
   Camera* cam = Camera::Main();
-  EXPECT_NEAR(b->transform()->Position().x, cam->ViewportToWorldPoint({1, 0.5f, 10}).x, 1e-3f);
+  EXPECT_NEAR(b->transform()->Position().x, cam->ViewportToWorldPoint({1, 0.5f, 10}).x - RecycleBin::kEdgeMargin,
+              1e-3f);
   EXPECT_EQ(ThumperooInstaller::tprContainer->TryResolve<RecycleBin>(), b);
 
   int recycles = 0;
@@ -93,4 +95,25 @@ TEST_F(RecycleBinTest, PlainClearingKeepsTheSpecialItemsAndTellsListeners) {
   Frames(1);
   EXPECT_EQ(recycles, 1);
   EXPECT_EQ(Stuff::ActiveCount(), 3) << "only the ordinary object went";
+}
+
+TEST_F(RecycleBinTest, TheBinShowsWholeClosedAndOpenAndATapOnItsLidOpensIt) {
+  Boot();
+  RecycleBin* b = bin();
+  Camera* cam = Camera::Main();
+  const float right = cam->ViewportToWorldPoint({1, 0.5f, 10}).x, top = cam->ViewportToWorldPoint({0.5f, 1, 10}).y;
+  auto onScreen = [&](const char* when) {
+    for (auto* sr : b->GetComponentsInChildren<SpriteRenderer>()) {
+      SCOPED_TRACE(std::string(when) + " " + sr->gameObject()->name);
+      Bounds box = sr->GetBounds();
+      EXPECT_LT(box.max().x, right) << "nothing of it is cut off at the right edge";
+      EXPECT_LT(box.max().y, top);
+    }
+  };
+  onScreen("closed");
+  // The lid's middle: a first tap there opens the bin.
+  Bounds lid = b->lid->GetComponent<SpriteRenderer>()->GetBounds();
+  Tap(ViewportOfWorld(lid.center), 0.7f);
+  EXPECT_EQ(b->State(), RecycleBinState::Ready);
+  onScreen("open");
 }
