@@ -18,6 +18,7 @@
 #include "game/ui/PaddingBannerHeight.h"
 #include "game/ui/ScrollHint.h"
 #include "game/ui/Tab.h"
+#include "game/ui/TabShelf.h"
 #include "game/ui/UIManager.h"
 
 namespace Thumperoo {
@@ -165,6 +166,8 @@ void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& i
   tabRow->spacing = 12;
   tabRow->childWidth = 210;
   tabRow->childHeight = 96;
+  // What falls onto the strip rests on it instead of behind it.
+  tabs->gameObject()->AddComponent<TabShelf>()->strip = tabs;
 
   for (const ItemTab& tab : tabList) {
     auto* page = Filling(pages->transform(), "Page_" + tab.name);

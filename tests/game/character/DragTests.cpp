@@ -92,12 +92,10 @@ TEST_F(DragTest, WhatAFingerDoesNotGrab) {
 }
 
 TEST_F(DragTest, ATouchOnAControlGrabsNothingEvenOverTheCharacter) {
+  // The gear: a control that stands over the room, not over the bar and its shelf.
   Selectable* control = nullptr;
   for (Selectable* s : FindObjectsOfType<Selectable>())
-    if (s->gameObject()->ActiveInHierarchy()) {
-      control = s;
-      break;
-    }
+    if (s->gameObject()->ActiveInHierarchy() && s->gameObject()->name == "SettingsButton") control = s;
   ASSERT_NE(control, nullptr);
   Rect rc = control->GetComponent<RectTransform>()->GetScreenRect();
   Vector3 world = Camera::Main()->ScreenToWorldPoint({rc.center().x, rc.center().y, 0});

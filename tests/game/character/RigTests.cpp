@@ -100,8 +100,13 @@ TEST_F(RigTest, AFallenApartBodyStaysOnTheFloor) {
   for (auto& ref : plonko->Parts()) {
     if (ref.Get() == Torso()) continue;
     SCOPED_TRACE(ToString(ref->bodyPartType));
-    EXPECT_LT(ref->transform()->Position().y, floorTop + 0.8f) << "lies on the floor";
-    EXPECT_GT(ref->transform()->Position().y, floorTop - 0.05f) << "not through it";
+    // On the floor, or on the tab strip's shelf above it: whatever it rests on is the
+    // room's, close under it.
+    Vector2 at(ref->transform()->Position());
+    RaycastHit2D under = Physics2D::Raycast(at, {0, -1}, 0.8f, ~LayerMask::GetMask({"Player", "NoSelfCollision"}));
+    ASSERT_TRUE(under) << "lies on something";
+    EXPECT_EQ(under.collider->gameObject()->tag, GameTag::CUBE);
+    EXPECT_GT(ref->transform()->Position().y, floorTop - 0.05f) << "not through the floor";
     EXPECT_LT(ref->RgBody2D()->Velocity().magnitude(), 0.1f);
   }
   EXPECT_GT(Torso()->transform()->Position().y, -1.0f) << "the torso still hangs on its ropes";

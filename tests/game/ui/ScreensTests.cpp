@@ -283,3 +283,23 @@ TEST_F(DrawnScreensTest, TheBarCoversTheScreenDownToItsLastRow) {
     EXPECT_NEAR(bottom.b, above.b, 0.03f);
   }
 }
+
+TEST_F(ScreensTest, APieceFallingOnTheTabsRestsOnThemInSight) {
+  Boot();
+  Rect tabs = ui()->tabGroup->tabs.front()->GetComponent<RectTransform>()->GetScreenRect();
+  for (auto& t : ui()->tabGroup->tabs) {
+    Rect r = t->GetComponent<RectTransform>()->GetScreenRect();
+    tabs = Rect::MinMaxRect(std::min(tabs.xMin(), r.xMin()), std::min(tabs.yMin(), r.yMin()),
+                            std::max(tabs.xMax(), r.xMax()), std::max(tabs.yMax(), r.yMax()));
+  }
+  // A torn-off head dropped over the middle of the strip.
+  BodyPart* head = plonko()->Head();
+  head->Separate();
+  Vector3 drop = Camera::Main()->ScreenToWorldPoint({tabs.center().x, tabs.yMax() + 150, 10});
+  head->RgBody2D()->SetPosition({drop.x, drop.y});
+  head->RgBody2D()->SetVelocity({});
+  Seconds(3);
+  Vector3 lowest = Camera::Main()->WorldToScreenPoint(head->transform()->Position() - Vector3(0, 0.7f, 0));
+  EXPECT_GT(lowest.y, tabs.yMax() - 8) << "the head rests on top of the tabs, not behind them";
+  EXPECT_LT(head->RgBody2D()->Velocity().magnitude(), 0.1f);
+}
