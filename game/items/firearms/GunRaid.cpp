@@ -53,16 +53,21 @@ void GunRaidHandler::AimAtTorso() {
   GunRaid* raid = newGun.Get();
   BodyPart* torso = plonko ? plonko->Torso() : nullptr;
   if (!raid || !torso || !cam) return;
-  Vector3 d = torso->transform()->Position() - cam->transform()->Position();
+  Vector3 d = torso->transform()->Position() - raid->transform()->Position();
   d.z = 0;
   raid->Aim(d.normalized(), 0);
+}
+
+Vector3 GunRaidHandler::StandPoint() const {
+  Camera* c = cam.Get();
+  Vector3 p = c->ViewportToWorldPoint({kStand.x, kStand.y, -c->transform()->Position().z});
+  return {p.x, p.y, 0};
 }
 
 void GunRaidHandler::Activate() {
   StuffHandler::Activate();
   if (!newGun && gunPrefab && cam) {
-    Vector3 c = cam->transform()->Position();
-    if (GameObject* g = Pool::Spawn(gunPrefab, {c.x, c.y, 0})) newGun = g->GetComponent<GunRaid>();
+    if (GameObject* g = Pool::Spawn(gunPrefab, StandPoint())) newGun = g->GetComponent<GunRaid>();
     AimAtTorso();
   }
   if (audioManager && audioReload) audioManager->PlayerAudio(audioReload);

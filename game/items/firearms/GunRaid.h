@@ -36,6 +36,10 @@ class GunRaid : public Engine::MonoBehaviour, public Engine::IInjectable, public
 
 class GunRaidHandler : public StuffHandler {
  public:
+  // Where the battery stands, as a viewport point: in the room's left part, level with
+  // the character, so both the guns and the face they fire at can be seen.
+  static constexpr Engine::Vector2 kStand{0.22f, 0.47f};
+
   Engine::Template gunPrefab;
   std::shared_ptr<Engine::AudioClip> audioReload;
   // Pooled, so held by handle.
@@ -49,6 +53,7 @@ class GunRaidHandler : public StuffHandler {
 
  private:
   void AimAtTorso();
+  Engine::Vector3 StandPoint() const;
   bool PointerOverUi() const;
 };
 

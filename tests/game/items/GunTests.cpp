@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/items/ItemFixture.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/items/firearms/GunRaid.h"
 #include "game/items/firearms/GunRecoil.h"
 #include "game/items/firearms/GunTemplates.h"
@@ -269,6 +270,14 @@ TEST_F(GunTest, TheGunRaidStandsWhileCurrentFiresWhereTheFingerHoldsAndGoesOnSwi
   ASSERT_TRUE(h->IsEnabled());
   ASSERT_TRUE(h->newGun) << "the battery stands in the room";
   EXPECT_EQ(Pool::CountLive(Raid()), 1);
+  // It stands beside the character, so the face it fires at shows.
+  Bounds head = plonko()->Head()->GetComponentInChildren<SpriteRenderer>()->GetBounds();
+  for (SpriteRenderer* sr : h->newGun->GetComponentsInChildren<SpriteRenderer>()) {
+    Bounds b = sr->GetBounds();
+    EXPECT_TRUE(b.max().x < head.min().x || b.min().x > head.max().x || b.max().y < head.min().y ||
+                b.min().y > head.max().y)
+        << sr->gameObject()->name << " covers the face";
+  }
   Seen s = Watch(Down(0, kFreeSpace, Now()) + Up(0, Now() + 1.0f), gun("ak47"));
   EXPECT_GT(s.maxBullets, 0) << "holding fires the battery";
   ASSERT_TRUE(h->newGun);
