@@ -332,6 +332,7 @@ UIManager* UIManager::Build(const std::vector<StuffEntry>& items, const std::vec
   root->AddComponent<Canvas>()->sortingOrder = 10;
   auto* ui = root->AddComponent<UIManager>();
   ui->audioBtnClick = AudioClip::Load("sounds/ui/click.ogg");
+  ui->audioUnlock = AudioClip::Load("sounds/ui/unlock.ogg");
   BuildDeathCanvas(ui, root->transform());
   BuildBar(ui, root->transform(), items, tabs);
   BuildSettings(ui, root->transform(), rooms, skins);

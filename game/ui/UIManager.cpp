@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +11,7 @@
 #include "game/ads/AppLovinAds.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/analytics/TrackingManager.h"
+#include "game/audio/ParticleEffectManager.h"
 #include "game/audio/SimpleAudioManager.h"
 #include "game/character/PlonkoController.h"
 #include "game/character/PlonkoRoom.h"
@@ -52,6 +54,7 @@ void UIManager::Inject(Container& c) {
   tracking = c.TryResolve<TrackingManager>();
   ads = c.TryResolve<AppLovinAds>();
   fb = c.TryResolve<FirebaseManager>();
+  effects = c.TryResolve<ParticleEffectManager>();
   if (!stuffManager) stuffManager = c.TryResolve<StuffManager>();
   if (!plonkoRoom) plonkoRoom = c.TryResolve<PlonkoRoom>();
   if (!adsTriggerManager) adsTriggerManager = c.TryResolve<AdsTriggerManager>();
@@ -236,6 +239,7 @@ void UIManager::OnButtonSwitchStuff(const std::string& id) {
         GameItemData* entry = ui->dataManager->GetStuffData(id);
         Refresh(ui->FindStuffButton(id), entry);
         if (!IsOpen(entry)) return;
+        ui->CelebrateUnlock(ui->FindStuffButton(id), true);
         StuffManager* sm = ui->stuffManager.Get();
         if (!sm) return;
         ui->UnselectStuffButton(sm->CurrentStuffId());
@@ -306,9 +310,12 @@ void UIManager::OnSettingsEntry(DataList list, const std::string& id) {
         else
           ui->dataManager->WatchAdsPlonkoSkin(id);
         GameItemData* entry = entryOf(ui->dataManager, id);
-        Refresh(Lookup(list == DataList::RoomSkins ? ui->btnRoom : ui->btnSkin, id, true), entry);
-        if (IsOpen(entry))
+        ButtonItem* button = Lookup(list == DataList::RoomSkins ? ui->btnRoom : ui->btnSkin, id, true);
+        Refresh(button, entry);
+        if (IsOpen(entry)) {
+          ui->CelebrateUnlock(button, false);
           switchTo(ui, id);
+        }
         else
           ui->Resume();
       },
@@ -351,6 +358,29 @@ void UIManager::EnableAudio(bool flag) {
 void UIManager::ShowPlonkoDieCanvas() {
   RefreshDeathCard();
   if (GameObject* canvas = plonkoDieCanvas.Get()) canvas->SetActive(true);
+}
+
+void UIManager::CelebrateUnlock(ButtonItem* button, bool onBar) {
+  if (SimpleAudioManager* a = audioManager.Get(); a && audioUnlock) a->PlayerAudio(audioUnlock);
+  if (button) {
+    Transform* t = button->transform();
+    Tweens::KillTarget(t);
+    t->SetLocalScale(Vector3::one());
+    Tweens::ScalePunch(t, {0.25f, 0.25f, 0}, 0.5f, 6).WithUnscaledTime();
+  }
+  ParticleEffectManager* fx = effects.Get();
+  Camera* cam = Camera::Main();
+  if (!fx || !cam) return;
+  const float z = -cam->transform()->Position().z;
+  Vector3 from = cam->ViewportToWorldPoint({0.5f, 0.45f, z});
+  // The bar is drawn over the room, so the burst starts at the bar's top edge above the
+  // button and flies up into the room.
+  if (onBar && button)
+    if (auto* rt = button->GetComponent<RectTransform>()) {
+      Rect r = rt->GetScreenRect();
+      from = cam->ScreenToWorldPoint({r.center().x, r.yMax() + r.height * 0.2f, z});
+    }
+  fx->PlayConfettiEffect({from.x, from.y, 0});
 }
 
 void UIManager::RefreshDeathCard() {

@@ -29,6 +29,7 @@ class DataManager;
 class FirebaseManager;
 class PlonkoController;
 class PlonkoRoom;
+class ParticleEffectManager;
 class SimpleAudioManager;
 class StuffManager;
 class TabGroup;
@@ -73,6 +74,9 @@ class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable, publ
   Engine::Ref<TrackingManager> tracking;
   Engine::Ref<AppLovinAds> ads;
   Engine::Ref<FirebaseManager> fb;
+  Engine::Ref<ParticleEffectManager> effects;
+  // Played when an ad-locked entry opens.
+  std::shared_ptr<Engine::AudioClip> audioUnlock;
 
   std::vector<Engine::Ref<ButtonItem>> btnRoom, btnSkin, btnStuff;
   float timeScale = 1;
@@ -138,6 +142,10 @@ class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable, publ
   Engine::Routine ShowDieCanvasAfter(float seconds);
   // The death card shows the skin being worn.
   void RefreshDeathCard();
+  // An entry just opened by the ads watched for it: its button pops, confetti bursts up
+  // from it (from the room's middle for a room or skin, whose panel closes) and the
+  // unlock jingle plays.
+  void CelebrateUnlock(ButtonItem* button, bool onBar);
 
   int _dieListener = 0;
   int _reincarnateListener = 0;

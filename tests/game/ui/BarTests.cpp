@@ -1,4 +1,8 @@
+#include "engine/audio/Audio.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/ads/AppLovinAds.h"
+#include "game/audio/ParticleEffectManager.h"
 #include "game/analytics/TrackingManager.h"
 #include "game/frame/DataManager.h"
 #include "game/items/ItemFixture.h"
@@ -122,4 +126,32 @@ TEST_F(BarTest, SwitchesAreReportedWithTheirCountAndTheCurrentButtonIsMarked) {
   EXPECT_EQ(selected, 1);
   EXPECT_TRUE(button("ak47")->Selected());
   EXPECT_FALSE(button("ak47")->imgBorder->sprite.empty());
+}
+
+TEST_F(BarTest, AnItemOpenedByItsAdsIsCelebratedOnItsButtonOnce) {
+  BootWithLockedGun(2);
+  ButtonItem* m16 = button("m16");
+  auto* fx = FindObjectOfType<ParticleEffectManager>(true);
+  ASSERT_NE(fx, nullptr);
+  auto unlockJingles = [] {
+    int n = 0;
+    for (auto& r : Audio::Recorded()) n += r.clip.find("ui/unlock") != std::string::npos;
+    return n;
+  };
+  Audio::ClearRecorded();
+  TapControl(m16, 0.7f);
+  EXPECT_EQ(unlockJingles(), 0) << "one ad of two opens nothing";
+  EXPECT_FALSE(fx->_confettiEffect->IsAlive());
+  TapControl(m16, 0.7f);
+  ASSERT_FALSE(m16->Locked());
+  EXPECT_EQ(unlockJingles(), 1);
+  ParticleSystem* confetti = fx->_confettiEffect.Get();
+  ASSERT_TRUE(confetti->IsAlive()) << "confetti bursts";
+  Vector3 at = Camera::Main()->WorldToScreenPoint(confetti->transform()->Position());
+  Rect b = m16->GetComponent<RectTransform>()->GetScreenRect();
+  EXPECT_NEAR(at.x, b.center().x, 2) << "from the button";
+  EXPECT_GT(at.y, b.yMax()) << "above it, over the room, where the bar does not hide it";
+  Seconds(1);
+  TapControl(m16);
+  EXPECT_EQ(unlockJingles(), 1) << "an open item is not celebrated again";
 }
