@@ -70,7 +70,7 @@ TEST_F(LookTest, BarPanelsAndCards) {
   Play(std::string("0 select gun_raid\n"), 0.5f);
   Shot("bar_scrolled");
   auto* bin = FindObjectOfType<RecycleBin>();
-  Tap(ViewportOfWorld(bin->transform()->TransformPoint({-0.62f, 0, 0})), 0.7f);
+  Tap(ViewportOfWorld(bin->transform()->TransformPoint({-0.6f, 0.75f, 0})), 0.7f);
   Shot("bin_open");
   TapControl(ui()->settingButton.Get(), 0.3f);
   Shot("pause_panel");
@@ -81,4 +81,30 @@ TEST_F(LookTest, BarPanelsAndCards) {
   TapControl(ui()->reviveButton.Get(), 0.5f);
   ui()->ShowNoAdsPanel();
   Shot("no_ads_panel");
+}
+
+// The screens' layers and the room's edges: the settings panel over the death card, the
+// card with a skin and its helmet, a torn-off head resting on the tabs.
+TEST_F(LookTest, LayersCardsAndTheTabShelf) {
+  Boot(ShowcaseBar());
+  plonko()->Die(DamageType::ByGun);
+  Seconds(1.5f);
+  Shot("death_card_default");
+  TapControl(ui()->settingButton.Get(), 0.3f);
+  Shot("pause_over_death_card");
+  TapControl(ui()->resumeButton.Get(), 0.3f);
+  TapControl(ui()->reviveButton.Get(), 0.5f);
+  plonko()->ChangeBodySkin("knight");
+  plonko()->Die(DamageType::ByGun);
+  Seconds(1.5f);
+  Shot("death_card_knight");
+  TapControl(ui()->reviveButton.Get(), 0.5f);
+  plonko()->ChangeBodySkin("default");
+  BodyPart* head = plonko()->Head();
+  head->Separate();
+  Rect tab = ui()->tabGroup->tabs[1]->GetComponent<RectTransform>()->GetScreenRect();
+  Vector3 drop = Camera::Main()->ScreenToWorldPoint({tab.center().x, tab.yMax() + 120, 10});
+  head->RgBody2D()->SetPosition({drop.x, drop.y});
+  Seconds(2);
+  Shot("head_on_tabs");
 }
