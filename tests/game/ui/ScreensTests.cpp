@@ -116,9 +116,9 @@ TEST_F(ScreensTest, SettingsOverTheDeathCardOwnTheTapsAndTheNoAdsPanelTopsBoth) 
   EXPECT_FALSE(ui()->noAdsPanel->ActiveSelf());
 
   ButtonItem* skin = ui()->btnSkin[1].Get();  // free, and not the one worn
-  ASSERT_NE(skin->Id(), plonko()->Body()->CurrentSkinId());
+  ASSERT_NE(skin->Id(), plonko()->Torso()->CurrentSkinId());
   TapControl(skin);
-  EXPECT_EQ(plonko()->Body()->CurrentSkinId(), skin->Id()) << "a skin row above the card takes the tap";
+  EXPECT_EQ(plonko()->Torso()->CurrentSkinId(), skin->Id()) << "a skin row above the card takes the tap";
   EXPECT_FALSE(ui()->Paused());
 
   TapControl(ui()->reviveButton.Get());
@@ -144,7 +144,7 @@ class DrawnScreensTest : public ItemGameTest {
 };
 
 TEST_F(DrawnScreensTest, WhileDeadTheBarLooksLiveAndPicksTheItemTheRevivalBrings) {
-  Boot({Item("ak47", StuffTab::Gun), Item("m16", StuffTab::Gun)});
+  Boot({Item("ak47", "gun"), Item("m16", "gun")});
   ButtonItem* m16 = button("m16");
   Frames(1);
   Color live = DrawnAt(m16);
@@ -194,7 +194,7 @@ TEST_F(ScreensTest, TheDeathCardCoversTheHangingCharacterAndItsReviveSitsBelowTh
   Seconds(0.6f);
   ASSERT_TRUE(ui()->DeathCanvasShown());
   Rect card = ui()->plonkoDieCanvas->transform()->Find("Card")->GetComponent<RectTransform>()->GetScreenRect();
-  for (auto& ref : plonko()->parts) {
+  for (auto& ref : plonko()->Parts()) {
     BodyPart* part = ref.Get();
     SCOPED_TRACE(ToString(part->bodyPartType));
     // The lowest and highest points of the piece, roughly its collider's reach.
