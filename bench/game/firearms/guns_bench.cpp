@@ -243,7 +243,7 @@ Run Play(std::vector<HeldGun>& guns, int frames) {
     HoldTriggers(guns);
     Frame();
     run.frame += std::chrono::duration<double>(Clock::now() - t0).count();
-    run.peakBullets = std::max(run.peakBullets, Pool::CountLive(GunTemplates::Bullet()));
+    run.peakBullets = std::max(run.peakBullets, GunTemplates::LiveShots(GunTemplates::Bullet()));
   }
   run.fx = renderClock.fx - fx;
   run.draw = renderClock.draw - draw;

@@ -1,6 +1,8 @@
 #include "game/items/firearms/GunTemplates.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -90,6 +92,9 @@ GunLook LookOf(const ItemRow& row, const std::string& name, const std::string& a
   look.climb = row.Float("climb", look.climb);
   look.recover = row.Float("recover", look.recover);
   look.bullet = ItemRegistry::Instance().TemplateOf(row, "bullet");
+  // The gun's own bullets: how much a hit takes and how hard it knocks the piece.
+  if (look.bullet && (row.Has("damage") || row.Has("heft")))
+    look.bullet = GunTemplates::BulletOf(look.bullet, row.Int("damage", BerettaBullet::kDefaultDamage), row.Float("heft", 1));
   return look;
 }
 
@@ -181,6 +186,48 @@ GameObject* BuildBullet(const char* name, const char* art) {
 const Template& GunTemplates::Bullet() {
   static const Template t{"BerettaBullet", [] { return BuildBullet("BerettaBullet", "bullet.svg"); }};
   return t;
+}
+
+namespace {
+// The bullets made from a base template, by name: one template (and so one pool) per
+// kind of shot, however many guns share it.
+struct MadeBullet {
+  std::string base;
+  Template bullet;
+};
+std::map<std::string, MadeBullet>& MadeBullets() {
+  static std::map<std::string, MadeBullet> made;
+  return made;
+}
+}  // namespace
+
+int GunTemplates::LiveShots(const Template& base) {
+  int n = Pool::CountLive(base);
+  for (auto& [name, m] : MadeBullets())
+    if (m.base == base.Name()) n += Pool::CountLive(m.bullet);
+  return n;
+}
+
+Template GunTemplates::BulletOf(const Template& base, int32_t damage, float heft) {
+  auto& made = MadeBullets();
+  heft = std::clamp(heft, 0.1f, 10.0f);
+  char key[96];
+  std::snprintf(key, sizeof key, "%s@%d@%.2f", base.Name().c_str(), damage, heft);
+  auto it = made.find(key);
+  if (it != made.end()) return it->second.bullet;
+  Template::Factory build = base.GetFactory();
+  Template t{key, [build, damage, heft] {
+               GameObject* g = build();
+               if (!g) return g;
+               if (auto* b = g->GetComponent<BerettaBullet>()) {
+                 b->damage = damage;
+                 // Heavier at the same speed: the launch grows with the mass.
+                 b->bulletSpeed *= heft;
+               }
+               if (auto* body = g->GetComponent<Rigidbody2D>()) body->SetMass(body->Mass() * heft);
+               return g;
+             }};
+  return made.emplace(key, MadeBullet{base.Name(), t}).first->second.bullet;
 }
 
 const Template& GunTemplates::MusketBall() {

@@ -19,6 +19,11 @@ struct GunTemplates {
   static const Engine::Template& Bullet();
   // The same bullet drawn as a round ball.
   static const Engine::Template& MusketBall();
+  // `base`'s bullet with its own damage and heft (mass and launch force scaled alike, so
+  // the same speed knocks a piece harder); one shared template per distinct kind.
+  static Engine::Template BulletOf(const Engine::Template& base, int32_t damage, float heft);
+  // Live shots of `base` and of every kind made from it.
+  static int LiveShots(const Engine::Template& base);
   static const Engine::Template& BloodFX();
   static const Engine::Template& ImpactFX();
   // The spent case a gun throws out of its port on each shot.

@@ -68,7 +68,8 @@ class Musket : public AK47, public Engine::IInjectable {
 
 class BerettaBullet : public Stuff, public IBullet {
  public:
-  int32_t damage = 100;
+  static constexpr int32_t kDefaultDamage = 100;
+  int32_t damage = kDefaultDamage;
   float bulletSpeed = 40;
   Engine::Ref<Engine::TrailRenderer> trail;
   Engine::Template bloodFX;

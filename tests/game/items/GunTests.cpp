@@ -1,3 +1,4 @@
+#include "engine/audio/Audio.h"
 // The hand guns in the real game scene with the build's own bar: a held rifle fires
 // bullets that wound, touches on the character or the bar make no gun, at most
 // `maxGun` fingers hold guns, only a fast enough bullet wounds, every gun of the bar
@@ -61,6 +62,7 @@ class GunTest : public ItemGameTest {
     if (plonko()->IsDead()) {
       for (int i = 0; i < 240 && !ui()->DeathCanvasShown(); ++i) Frames(1);
       ASSERT_TRUE(ui()->DeathCanvasShown());
+      Seconds(0.5f);  // the card settles in before its button is tapped
       TapControl(ui()->reviveButton.Get());
       ASSERT_FALSE(plonko()->IsDead());
     } else {
@@ -80,7 +82,7 @@ class GunTest : public ItemGameTest {
     for (int i = 0; i < 1200 && InputScript::IsRunning(); ++i) {
       Frames(1);
       s.maxGuns = std::max(s.maxGuns, h->GunCount());
-      s.maxBullets = std::max(s.maxBullets, Pool::CountLive(GunTemplates::Bullet()));
+      s.maxBullets = std::max(s.maxBullets, GunTemplates::LiveShots(GunTemplates::Bullet()));
     }
     Frames(1);
     s.gunsAfter = h->GunCount();
@@ -177,7 +179,7 @@ TEST_F(GunTest, APistolHeldStillFiresItsFirstShotOneIntervalAfterTheTouch) {
   for (int i = 0; i < 600 && InputScript::IsRunning(); ++i) {
     Frames(1);
     if (downAt < 0 && pistol->GunCount() > 0) downAt = Now();
-    if (firstShot < 0 && Pool::CountLive(GunTemplates::Bullet()) > 0) firstShot = Now();
+    if (firstShot < 0 && GunTemplates::LiveShots(GunTemplates::Bullet()) > 0) firstShot = Now();
   }
   ASSERT_GE(downAt, 0) << "no pistol appeared";
   ASSERT_GE(firstShot, 0) << "the pistol never fired";
@@ -234,7 +236,7 @@ TEST_F(GunTest, AMusketFiresAFanOfFourBallsASalvo) {
   int most = 0;
   for (int i = 0; i < 600 && InputScript::IsRunning(); ++i) {
     Frames(1);
-    most = std::max(most, Pool::CountLive(GunTemplates::MusketBall()));
+    most = std::max(most, GunTemplates::LiveShots(GunTemplates::MusketBall()));
   }
   EXPECT_EQ(most, 4) << "one salvo of four balls in the first 1.3 s";
 }
@@ -440,4 +442,59 @@ TEST_F(GunTest, RevivalBringsTheCharacterBackWithTheSameGunSelected) {
   EXPECT_GT(s.maxBullets, 0);
   Seconds(0.2f);
   EXPECT_LT(TotalHP(plonko()), before);
+}
+
+// Held on the character from the bar, an automatic takes some seconds to kill, long
+// enough to see the wounds, hear the yells and watch it sway.
+TEST_F(GunTest, AHeldAutomaticTakesThreeToSixSecondsToKillAFreshCharacter) {
+  BootGuns();
+  for (const char* id : {"ak47", "m16", "thompson", "machine_gun"}) {
+    SCOPED_TRACE(id);
+    Heal();
+    TapControl(button(id));
+    const float from = Now();
+    // Held a little past the longest time allowed.
+    ItemBarScript::LoadScript(Down(0, kFreeSpace, from) + Up(0, from + 6.5f));
+    float diedAt = -1;
+    for (int i = 0; i < 8 * 60 && InputScript::IsRunning(); ++i) {
+      Frames(1);
+      if (diedAt < 0 && plonko()->IsDead()) diedAt = Now() - from;
+    }
+    ASSERT_GT(diedAt, 0) << "it kills";
+    EXPECT_GE(diedAt, 3.0f) << "not in a blink";
+    EXPECT_LE(diedAt, 6.0f) << "nor a chore";
+  }
+}
+
+// The single-shot guns hit hard: each hit knocks the piece it lands on, bleeds and
+// makes the character cry out.
+TEST_F(GunTest, EachPistolAndMusketHitKnocksThePieceBleedsAndIsHeard) {
+  BootGuns();
+  for (const char* id : {"beretta", "musket"}) {
+    SCOPED_TRACE(id);
+    Heal();
+    Seconds(1);  // settled
+    TapControl(button(id));
+    Audio::ClearRecorded();
+    std::vector<int> hp;
+    for (auto& p : plonko()->Parts()) hp.push_back(p->CurHP());
+    const float from = Now();
+    ItemBarScript::LoadScript(Down(0, kFreeSpace, from) + Up(0, from + 3));
+    BodyPart* struck = nullptr;
+    for (int i = 0; i < 3 * 60 && !struck; ++i) {
+      Frames(1);
+      for (size_t k = 0; k < hp.size(); ++k)
+        if (plonko()->Parts()[k]->CurHP() < hp[k]) struck = plonko()->Parts()[k].Get();
+    }
+    ASSERT_NE(struck, nullptr) << "a shot lands";
+    float speed = struck->RgBody2D()->Velocity().magnitude();
+    int bleeding = Pool::CountLive(GunTemplates::BloodFX());
+    Frames(6);
+    int cries = 0;
+    for (auto& r : Audio::Recorded()) cries += r.clip.find("voice/") != std::string::npos;
+    EXPECT_GT(speed, 1.5f) << "the piece is knocked";
+    EXPECT_GT(bleeding, 0) << "it bleeds";
+    EXPECT_GT(cries, 0) << "the character cries out";
+    for (int i = 0; i < 4 * 60 && InputScript::IsRunning(); ++i) Frames(1);
+  }
 }
