@@ -18,7 +18,7 @@
 #include "game/ui/PaddingBannerHeight.h"
 #include "game/ui/ScrollHint.h"
 #include "game/ui/Tab.h"
-#include "game/ui/TabShelf.h"
+#include "game/ui/BarShelf.h"
 #include "game/ui/UIManager.h"
 
 namespace Thumperoo {
@@ -166,8 +166,9 @@ void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& i
   tabRow->spacing = 12;
   tabRow->childWidth = 210;
   tabRow->childHeight = 96;
-  // What falls onto the strip rests on it instead of behind it.
-  tabs->gameObject()->AddComponent<TabShelf>()->strip = tabs;
+  // What falls onto the bar or its tabs rests on them instead of behind them.
+  auto* shelf = bar->gameObject()->AddComponent<BarShelf>();
+  shelf->rects = {bar, tabs};
 
   for (const ItemTab& tab : tabList) {
     auto* page = Filling(pages->transform(), "Page_" + tab.name);

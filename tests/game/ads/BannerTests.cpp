@@ -59,3 +59,21 @@ TEST_F(BannerTest, OfflineTheBannerIsTriedAgainWithBackOffAndComesBackWithTheNet
   Seconds(2.2f);
   EXPECT_FLOAT_EQ(PaddedHeight(), padding()->BaseHeight() + ads()->GetBannerHeight());
 }
+
+// With the banner up the bar stands higher than the room's floor; a piece that falls at
+// the room's side still rests on the bar's top, where it shows.
+TEST_F(BannerTest, APieceFallingWhileTheBannerRaisesTheBarRestsOnTheBar) {
+  Boot();
+  ASSERT_TRUE(RunUntil([] { return cards()->BannerShown(); }, 3));
+  Seconds(2.2f);
+  Rect bar = BarRect();
+  BodyPart* foot = plonko()->GetBodyPart(BodyPartType::RightFoot);
+  foot->Separate();
+  // Past the tabs' end, over the bar alone.
+  Vector3 drop = Camera::Main()->ScreenToWorldPoint({bar.xMax() * 0.8f, bar.yMax() + 120, 10});
+  foot->RgBody2D()->SetPosition({drop.x, drop.y});
+  foot->RgBody2D()->SetVelocity({});
+  Seconds(3);
+  Vector3 lowest = Camera::Main()->WorldToScreenPoint(foot->transform()->Position() - Vector3(0, 0.3f, 0));
+  EXPECT_GT(lowest.y, bar.yMax() - 8) << "the foot rests on the bar, not behind it";
+}

@@ -85,7 +85,7 @@ TEST_F(LookTest, BarPanelsAndCards) {
 
 // The screens' layers and the room's edges: the settings panel over the death card, the
 // card with a skin and its helmet, a torn-off head resting on the tabs.
-TEST_F(LookTest, LayersCardsAndTheTabShelf) {
+TEST_F(LookTest, LayersCardsAndTheBarShelf) {
   Boot(ShowcaseBar());
   plonko()->Die(DamageType::ByGun);
   Seconds(1.5f);
