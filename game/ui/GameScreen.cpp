@@ -5,8 +5,10 @@
 //
 // Layers, bottom to top (drawing order is input order: a tap goes to the topmost control
 // under it, and a panel's full-screen dim keeps taps from everything below it):
-//   death canvas   dims the room only; the bar and the gear stay live above it
+//   death dim      shown with the death card; under the bar, so the bar and its tabs
+//                  stay live and look it
 //   item bar, gear
+//   death card     over the bar, so a banner raising the bar never covers it
 //   settings panel pauses the game; over the death card, so its rows take taps and the
 //                  card's revive waits under it
 //   ad cards       the no-ads panel and the ad stand-in's cards, over everything
@@ -137,6 +139,21 @@ ScrollView* ScrollingRow(RectTransform* rt, float spacing, float padding) {
   return view;
 }
 
+// Shows another object while this one is shown: the death card brings its dim, which lies
+// below the bar so the bar and its tabs stay live and look it.
+class ShowsAlong : public Behaviour {
+ public:
+  Ref<GameObject> other;
+
+ protected:
+  void OnEnable() override {
+    if (GameObject* g = other.Get()) g->SetActive(true);
+  }
+  void OnDisable() override {
+    if (GameObject* g = other.Get()) g->SetActive(false);
+  }
+};
+
 RectTransform* Dimmer(Transform* parent, const std::string& name, float alpha, bool blocks) {
   auto* rt = Filling(parent, name);
   auto* dim = AddImage(rt, "", blocks);
@@ -150,6 +167,10 @@ void BuildBar(UIManager* ui, Transform* canvas, const std::vector<StuffEntry>& i
   // banner is up, so the bar rides above the banner.
   auto* area = Node(canvas, "ItemBarArea", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 200});
   area->gameObject()->AddComponent<PaddingBannerHeight>();
+  // Under the raised bar the banner lies on the bar's own colour, not on the room's floor.
+  auto* bed = Filling(area->transform(), "BannerBed");
+  bed->Stretch({0, -8}, {0, 100});
+  AddImage(bed, "")->color = Color::FromHex("#3b2a6e");
   auto* bar = Node(area->transform(), "ItemBar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 200});
   // The background reaches a little below the bar's bottom, so no rounding of the bar's
   // height ever leaves a row of the room showing under it at the screen's edge.
@@ -272,10 +293,19 @@ void BuildSettings(UIManager* ui, Transform* canvas, const std::vector<ChoiceEnt
   ui->panelSetting = root->gameObject();
 }
 
-void BuildDeathCanvas(UIManager* ui, Transform* canvas) {
+// The death canvas's dim; built before the bar, so the bar is drawn over it.
+GameObject* BuildDeathDim(Transform* canvas) {
+  auto* dim = Dimmer(canvas, "DeathDim", 0.35f, false);
+  dim->gameObject()->SetActive(false);
+  return dim->gameObject();
+}
+
+void BuildDeathCanvas(UIManager* ui, Transform* canvas, GameObject* dim) {
   Ref<UIManager> self = ui;
-  // The card leaves the room visible around it and does not block the game behind the dim.
-  auto* root = Dimmer(canvas, "DeathCanvas", 0.35f, false);
+  // The card leaves the room visible around it and does not block the game behind the dim;
+  // it is drawn over the bar, so a banner raising the bar never covers it.
+  auto* root = Filling(canvas, "DeathCanvas");
+  root->gameObject()->AddComponent<ShowsAlong>()->other = dim;
   // Card art pixels to canvas pixels; the card covers the hanging character from above
   // its head to below its feet, so nothing of it dangles out.
   constexpr float k = 0.78f;
@@ -334,8 +364,9 @@ UIManager* UIManager::Build(const std::vector<StuffEntry>& items, const std::vec
   auto* ui = root->AddComponent<UIManager>();
   ui->audioBtnClick = AudioClip::Load("sounds/ui/click.ogg");
   ui->audioUnlock = AudioClip::Load("sounds/ui/unlock.ogg");
-  BuildDeathCanvas(ui, root->transform());
+  GameObject* dim = BuildDeathDim(root->transform());
   BuildBar(ui, root->transform(), items, tabs);
+  BuildDeathCanvas(ui, root->transform(), dim);
   BuildSettings(ui, root->transform(), rooms, skins);
   BuildNoAdsPanel(ui, root->transform());
   return ui;

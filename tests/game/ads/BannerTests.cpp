@@ -77,3 +77,22 @@ TEST_F(BannerTest, APieceFallingWhileTheBannerRaisesTheBarRestsOnTheBar) {
   Vector3 lowest = Camera::Main()->WorldToScreenPoint(foot->transform()->Position() - Vector3(0, 0.3f, 0));
   EXPECT_GT(lowest.y, bar.yMax() - 8) << "the foot rests on the bar, not behind it";
 }
+
+// The banner raises the bar toward the death card: the card's revive still takes a tap
+// on any part of it.
+TEST_F(BannerTest, WithTheBannerUpTheDeathCardsReviveIsWhole) {
+  Boot();
+  ASSERT_TRUE(RunUntil([] { return cards()->BannerShown(); }, 3));
+  Seconds(2.2f);
+  plonko()->Die(DamageType::ByGun);
+  Seconds(0.8f);
+  ASSERT_TRUE(ui()->DeathCanvasShown());
+  Rect revive = ui()->reviveButton->GetComponent<RectTransform>()->GetScreenRect();
+  for (Vector2 p : {revive.center(), Vector2{revive.center().x, revive.yMin() + 6}}) {
+    GameObject* hit = EventSystem::RaycastUi(p);
+    bool onRevive = false;
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->Parent())
+      onRevive |= t == ui()->reviveButton->transform();
+    EXPECT_TRUE(onRevive) << "at y " << p.y << " the tap lands on " << (hit ? hit->name : "nothing");
+  }
+}
