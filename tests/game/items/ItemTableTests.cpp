@@ -18,6 +18,12 @@
 #include "game/items/framework/ItemArt.h"
 #include "game/items/framework/ItemRegistry.h"
 #include "game/items/framework/ItemTable.h"
+#include "game/items/melee/Katana.h"
+#include "game/items/melee/Mace.h"
+#include "game/items/melee/Mjolnir.h"
+#include "game/items/melee/NailedBat.h"
+#include "game/items/melee/Nunchaku.h"
+#include "game/items/melee/Sickle.h"
 
 using namespace Engine;
 using namespace Thumperoo;
@@ -31,7 +37,8 @@ struct Expected {
   std::type_index handler;
 };
 
-// The bar as it was before the table: ids, tabs, order, icons and handler classes.
+// The build's bar: ids, tabs, order, icons and handler classes (the guns, the rack and the
+// candy as they were before the table).
 const Expected kBar[] = {
     {"ak47", "gun", "art/items/guns/icon_ak47.svg", typeid(AK47Handler)},
     {"m16", "gun", "art/items/firearms/icon_m16.svg", typeid(M16Handler)},
@@ -41,6 +48,12 @@ const Expected kBar[] = {
     {"musket", "gun", "art/items/guns/icon_musket.svg", typeid(ShootableObjHandler)},
     {"gun_raid", "gun", "art/items/guns/icon_gun_raid.svg", typeid(GunRaidHandler)},
     {"rack", "gun", "art/items/guns/icon_rack.svg", typeid(RackHandler)},
+    {"katana", "cold", "art/items/melee/icon_katana.svg", typeid(KatanaHandler)},
+    {"sickle", "cold", "art/items/melee/icon_sickle.svg", typeid(SickleHandler)},
+    {"mace", "cold", "art/items/melee/icon_mace.svg", typeid(MaceHandler)},
+    {"nailed_bat", "cold", "art/items/melee/icon_nailed_bat.svg", typeid(NailedBatHandler)},
+    {"nunchaku", "cold", "art/items/melee/icon_nunchaku.svg", typeid(NunchakuHandler)},
+    {"war_hammer", "cold", "art/items/melee/icon_war_hammer.svg", typeid(MjolnirHandler)},
     {"candy", "stuff", "art/items/hazards/icon_candy.svg", typeid(CandyHandler)},
 };
 
@@ -93,7 +106,8 @@ TEST_F(ItemGameTest, TheTableMakesTodaysBarRegistryAndRecord) {
   EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("gun")),
             (std::vector<std::string>{"ak47", "m16", "thompson", "machine_gun", "beretta", "musket", "gun_raid", "rack"}));
   EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("stuff")), (std::vector<std::string>{"candy"}));
-  EXPECT_TRUE(ButtonIds(ui()->ScrollViewOf("cold")).empty());
+  EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("cold")),
+            (std::vector<std::string>{"katana", "sickle", "mace", "nailed_bat", "nunchaku", "war_hammer"}));
   EXPECT_TRUE(ButtonIds(ui()->ScrollViewOf("boom")).empty());
   EXPECT_EQ(ui()->tabGroup->tabs.size(), 4u);
 }
