@@ -35,10 +35,10 @@ class KatanaHandler : public MeleeWeaponHandler {
   Engine::Template katanaPrefab;
   Engine::Ref<Katana> CurKatana;
 
+  const Engine::Template& WeaponPrefab() const override { return katanaPrefab; }
   GripWeapon* Weapon() const override { return CurKatana.Get(); }
 
  protected:
-  const Engine::Template& WeaponPrefab() const override { return katanaPrefab; }
   void SetWeapon(GripWeapon* w) override { CurKatana = dynamic_cast<Katana*>(w); }
 };
 

@@ -42,10 +42,10 @@ class MaceHandler : public MeleeWeaponHandler {
   Engine::Template macePrefab;
   Engine::Ref<Mace> CurMace;
 
+  const Engine::Template& WeaponPrefab() const override { return macePrefab; }
   GripWeapon* Weapon() const override { return CurMace.Get(); }
 
  protected:
-  const Engine::Template& WeaponPrefab() const override { return macePrefab; }
   void SetWeapon(GripWeapon* w) override { CurMace = dynamic_cast<Mace*>(w); }
 };
 

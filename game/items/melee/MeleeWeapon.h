@@ -160,11 +160,12 @@ class MeleeWeaponHandler : public StuffHandler {
   void Deactivate() override;
   // The live weapon, or null.
   virtual GripWeapon* Weapon() const = 0;
+  // The template its weapons are made from (the one its row built).
+  virtual const Engine::Template& WeaponPrefab() const = 0;
 
  protected:
   void Awake() override;
   void Update() override;
-  virtual const Engine::Template& WeaponPrefab() const = 0;
   virtual void SetWeapon(GripWeapon* weapon) = 0;
   // Not over a control of the screen, not over any collider.
   bool IsFree(const Engine::Touch& t) const;

@@ -52,10 +52,10 @@ class MjolnirHandler : public MeleeWeaponHandler {
   Engine::Template _prefab;
   Engine::Ref<Mjolnir> CurMjolnir;
 
+  const Engine::Template& WeaponPrefab() const override { return _prefab; }
   GripWeapon* Weapon() const override { return CurMjolnir.Get(); }
 
  protected:
-  const Engine::Template& WeaponPrefab() const override { return _prefab; }
   void SetWeapon(GripWeapon* w) override { CurMjolnir = dynamic_cast<Mjolnir*>(w); }
 };
 

@@ -23,10 +23,10 @@ class NailedBatHandler : public MeleeWeaponHandler {
   Engine::Template nailedBatPrefab;
   Engine::Ref<NailedBat> CurNailedBat;
 
+  const Engine::Template& WeaponPrefab() const override { return nailedBatPrefab; }
   GripWeapon* Weapon() const override { return CurNailedBat.Get(); }
 
  protected:
-  const Engine::Template& WeaponPrefab() const override { return nailedBatPrefab; }
   void SetWeapon(GripWeapon* w) override { CurNailedBat = dynamic_cast<NailedBat*>(w); }
 };
 

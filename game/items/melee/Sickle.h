@@ -62,10 +62,10 @@ class SickleHandler : public MeleeWeaponHandler {
   Engine::Template _prefab;
   Engine::Ref<Sickle> CurSickle;
 
+  const Engine::Template& WeaponPrefab() const override { return _prefab; }
   GripWeapon* Weapon() const override { return CurSickle.Get(); }
 
  protected:
-  const Engine::Template& WeaponPrefab() const override { return _prefab; }
   void SetWeapon(GripWeapon* w) override { CurSickle = dynamic_cast<Sickle*>(w); }
 };
 
