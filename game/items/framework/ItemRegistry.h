@@ -8,10 +8,10 @@
 //   namespace {
 //   void Register(ItemRegistry& r) {
 //     r.Handler<KatanaHandler>("KatanaHandler", [](KatanaHandler& h, const ItemRow& row) {
-//       h.katanaPrefab = KatanaTemplates::Katana(row);
+//       h.katanaPrefab = MeleeTemplates::Katana(row);
 //       h.audioSwing = Engine::AudioClip::Load(row.Sound("swing"));
 //     });
-//     r.Template("Katana", &KatanaTemplates::Shared);
+//     r.Template("MeleeBloodFX", &MeleeTemplates::BloodFX);
 //   }
 //   const ItemFamily kMelee("melee", &Register);
 //   }  // namespace
