@@ -502,6 +502,29 @@ SOUNDS += takes("boom/wired_bounce", 2, "layers", dict(parts=[
 ]))
 SOUNDS += takes("boom/fighter_fire", 2, "gunshot", dict(size=0.9, boom=1.4, tail=0.2, bright=0.9,
                                                      mech=0.0), vary=dict(size=0.1))
+SOUNDS += [
+    ("boom/sticky_stick", "layers", dict(parts=[
+        ("squelch", 0.0, 1.0, dict(dur=0.22, pitch=0.8)),
+        ("knock", 0.0, 0.5, dict(pitch=0.7, dur=0.08)),
+    ])),
+    # The bomber's propellers: a throbbing drone while it flies, a swell as it comes in.
+    ("boom/plane_engine_loop", "layers", dict(loop=True, parts=[
+        ("hum", 0.0, 1.0, dict(dur=2.0, f0=82, harm=9, wobble=0.04, rate=24.0, noise_amt=0.25,
+                               bright=1400, loop=True)),
+        ("rumble", 0.0, 0.6, dict(dur=2.0, fc=160, loop=True)),
+    ])),
+    ("boom/plane_flyby", "layers", dict(parts=[
+        ("whoosh", 0.0, 0.8, dict(dur=1.1, f0=250, f1=900, q=1.0, peak_at=0.75, tone=0.3)),
+        ("motor", 0.0, 0.5, dict(dur=1.1, f0=80, rise=1.2, gear=0.3)),
+    ])),
+    # The fighter's jet: a hissing roar, and a rising scream as it dives in.
+    ("boom/jet_engine_loop", "layers", dict(loop=True, parts=[
+        ("hum", 0.0, 0.7, dict(dur=2.0, f0=230, harm=5, wobble=0.01, rate=7.0, noise_amt=0.6,
+                               bright=4200, loop=True)),
+        ("wind", 0.0, 0.8, dict(dur=2.0, low=700, high=2400, gust=0.1, loop=True)),
+    ])),
+    ("boom/jet_flyby", "whoosh", dict(dur=1.1, f0=600, f1=3200, q=1.2, peak_at=0.8, tone=0.2)),
+]
 
 # --- acid, creatures, sticky and sweet hazards ------------------------------------------
 

@@ -19,11 +19,13 @@ struct Collision2D;
 namespace Thumperoo {
 
 // A placed saw reports whether its blade runs; the saw item implements it on the
-// object named "Buzzsaw".
+// object named "Buzzsaw". A hand saw counts as cutting from the moment it is out
+// (ActivateOnSpawn), switched on or not: a sticky mine goes off on it.
 class IBuzzsaw {
  public:
   virtual ~IBuzzsaw() = default;
   virtual bool HasActivate() const = 0;
+  virtual bool ActivateOnSpawn() const { return false; }
 };
 
 // Props that take blast damage of their own (the pine tree, tagged "PineTree").

@@ -1,6 +1,8 @@
 // The candy as the player meets it: its button on the bar's stuff tab, a swipe through
 // its handler throws a sweet, and a finger on a sweet drags it without throwing another.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "game/items/ItemFixture.h"
@@ -46,13 +48,20 @@ class CandyItemTest : public ItemGameTest {
 TEST_F(CandyItemTest, TheCandyFollowsTheGunsOnTheStuffTab) {
   auto items = StuffCatalog::Items();
   ASSERT_FALSE(items.empty());
-  const StuffEntry& last = items.back();
-  EXPECT_EQ(last.id, "candy");
-  EXPECT_EQ(last.tab, "stuff");
-  EXPECT_EQ(last.icon, "art/items/hazards/icon_candy.svg");
+  auto candy = std::find_if(items.begin(), items.end(), [](const StuffEntry& e) { return e.id == "candy"; });
+  ASSERT_NE(candy, items.end());
+  EXPECT_EQ(candy->tab, "stuff");
+  EXPECT_EQ(candy->icon, "art/items/hazards/icon_candy.svg");
   EXPECT_EQ(items.front().tab, "gun");
+  // First of its tab, after every gun: the bar lists the tabs in order and each by place.
+  auto firstStuff = std::find_if(items.begin(), items.end(), [](const StuffEntry& e) { return e.tab == "stuff"; });
+  EXPECT_EQ(firstStuff, candy) << "the candy is the stuff tab's first item";
+  EXPECT_TRUE(std::none_of(candy, items.end(), [](const StuffEntry& e) { return e.tab == "gun"; }));
   BootAndPickCandy();
-  EXPECT_NE(button("candy"), nullptr);
+  ASSERT_NE(button("candy"), nullptr);
+  std::vector<ButtonItem*> page = ui()->ScrollViewOf("stuff")->content->GetComponentsInChildren<ButtonItem>(true);
+  ASSERT_FALSE(page.empty());
+  EXPECT_EQ(page.front(), button("candy")) << "its button leads its page";
 }
 
 TEST_F(CandyItemTest, ASwipeOnFreeSpaceThrowsASweetThatFliesAlongIt) {

@@ -11,13 +11,18 @@
 
 #include "engine/audio/Audio.h"
 #include "game/items/ItemFixture.h"
+#include "game/items/explosives/AirStrike.h"
 #include "game/items/explosives/Candy.h"
+#include "game/items/explosives/F1Grenade.h"
+#include "game/items/explosives/Landmine.h"
+#include "game/items/explosives/WiredBomb.h"
 #include "game/items/firearms/GunRaid.h"
 #include "game/items/firearms/RackHandler.h"
 #include "game/items/firearms/ShootableObjHandler.h"
 #include "game/items/framework/ItemArt.h"
 #include "game/items/framework/ItemRegistry.h"
 #include "game/items/framework/ItemTable.h"
+#include "game/items/framework/Throwable.h"
 #include "game/items/melee/Katana.h"
 #include "game/items/melee/Mace.h"
 #include "game/items/melee/Mjolnir.h"
@@ -38,7 +43,7 @@ struct Expected {
 };
 
 // The build's bar: ids, tabs, order, icons and handler classes (the guns, the rack and the
-// candy as they were before the table).
+// candy as they were before the table, then each family's rows as they landed).
 const Expected kBar[] = {
     {"ak47", "gun", "art/items/guns/icon_ak47.svg", typeid(AK47Handler)},
     {"m16", "gun", "art/items/firearms/icon_m16.svg", typeid(M16Handler)},
@@ -55,6 +60,14 @@ const Expected kBar[] = {
     {"nunchaku", "cold", "art/items/melee/icon_nunchaku.svg", typeid(NunchakuHandler)},
     {"war_hammer", "cold", "art/items/melee/icon_war_hammer.svg", typeid(MjolnirHandler)},
     {"candy", "stuff", "art/items/hazards/icon_candy.svg", typeid(CandyHandler)},
+    {"dynamite", "boom", "art/items/explosives/icon_dynamite.svg", typeid(PlaceableObjHandler)},
+    {"f1_grenade", "boom", "art/items/explosives/icon_f1_grenade.svg", typeid(F1GrenadeHandler)},
+    {"landmine", "boom", "art/items/explosives/icon_landmine.svg", typeid(LandmineHandler)},
+    {"sticky_mine", "boom", "art/items/explosives/icon_sticky_mine.svg", typeid(PlaceableObjHandler)},
+    {"nuclear_bomb", "boom", "art/items/explosives/icon_nuclear_bomb.svg", typeid(PlaceableObjHandler)},
+    {"wired_bomb", "boom", "art/items/explosives/icon_wired_bomb.svg", typeid(WiredBombHandler)},
+    {"bomber", "boom", "art/items/explosives/icon_bomber.svg", typeid(BomberHandler)},
+    {"air_fighter", "boom", "art/items/explosives/icon_air_fighter.svg", typeid(BomberHandler)},
 };
 
 std::vector<std::string> ButtonIds(ScrollView* page) {
@@ -108,7 +121,9 @@ TEST_F(ItemGameTest, TheTableMakesTodaysBarRegistryAndRecord) {
   EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("stuff")), (std::vector<std::string>{"candy"}));
   EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("cold")),
             (std::vector<std::string>{"katana", "sickle", "mace", "nailed_bat", "nunchaku", "war_hammer"}));
-  EXPECT_TRUE(ButtonIds(ui()->ScrollViewOf("boom")).empty());
+  EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("boom")),
+            (std::vector<std::string>{"dynamite", "f1_grenade", "landmine", "sticky_mine", "nuclear_bomb",
+                                      "wired_bomb", "bomber", "air_fighter"}));
   EXPECT_EQ(ui()->tabGroup->tabs.size(), 4u);
 }
 
