@@ -219,9 +219,17 @@ GameObject* BuildWiredBomb() {
   GameObject* g = Root("WiredBomb");
   auto* body = Body(g, row, 0.3f);
   g->AddComponent<CircleCollider2D>()->SetRadius(0.34f);
-  Look(g, frames.front());
+  // The countdown swaps whole pictures, which the clip loads centred: the look is moved
+  // so the art's pivot (the ball's centre) still sits on the body's.
+  auto* look = GameObject::Create("Look", g->transform());
+  auto* sr = look->AddComponent<SpriteRenderer>(Sprite::Load(frames.front()));
+  sr->SetSortingLayerName("Foreground");
+  sr->sortingOrder = kOrder;
+  const ArtInfo& info = ItemArt::Of(frames.front());
+  look->transform()->SetLocalPosition(
+      {(0.5f - info.pivot.x) * info.size.x / kPixelsPerUnit, (0.5f - info.pivot.y) * info.size.y / kPixelsPerUnit, 0});
   // Every frame is loaded up front, so the countdown never waits on a file.
-  for (const std::string& f : frames) SpriteOf(f);
+  for (const std::string& f : frames) Sprite::Load(f);
   static std::shared_ptr<AnimatorController> controller;
   const float seconds = row.Float("countdown", 2);
   if (!controller) controller = WiredBomb::Countdown(frames, seconds);

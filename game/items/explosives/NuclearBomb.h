@@ -1,7 +1,7 @@
 #pragma once
-// The nuclear bomb: placed high in the room, it falls whistling and goes off on the
-// first thing it meets (a portal lets it through); its blast fills the room and every
-// other item leaves it.
+// The nuclear bomb: placed high in the room (never against the ceiling: it is let go
+// from just under it), it falls whistling and goes off on the first thing it meets (a
+// portal lets it through); its blast fills the room and every other item leaves it.
 #include "game/items/framework/Stuff.h"
 
 namespace Engine {
@@ -28,6 +28,11 @@ class NuclearBomb : public Stuff {
  protected:
   void Awake() override;
   void OnEnable() override;
+
+ private:
+  static constexpr float kCeilingGap = 0.05f;
+  void HangBelowCeiling();
+  float TopAbovePivot() const;
 };
 
 }  // namespace Thumperoo
