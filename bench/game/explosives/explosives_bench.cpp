@@ -1,0 +1,259 @@
+// What five explosives going off in a chain cost a frame of the real game scene, against
+// the idle scene (the character hanging on its ropes, the bar up) in the same run.
+//
+// The game is booted once, headless and seeded, with drawing skipped as the headless app
+// skips it. The frame is timed whole and its render phase in two parts, so that logic
+// plus physics (input, behaviours, routines, tweens, physics steps and their contacts,
+// destroys, end of frame) is the frame less the render phase; what the render phase still
+// does with drawing skipped is reported beside it: particles and trails advance ("fx"),
+// the UI draw list is built and thrown away ("ui").
+//
+// Each iteration: the scene settles, `kFrames` idle frames are timed, then the chain of
+// ChainScene.h is placed under the character, left to settle for a second and set off;
+// the frames from the placing to `kFrames` later (the five blasts 0.25 s apart, their
+// fireballs and smoke, the character swinging) are the busy ones. The character's hit
+// points are refilled before every frame, idle or not: every blast still takes the whole
+// wound, voice and state path, but the character never dies (a dead one changes what
+// every later blast does), so each run is the same ("deaths" says if one slipped through).
+//
+// Heap allocations are counted by replacing the global operator new of this program,
+// only around the timed frames of the iterations after the first untimed run (pools and
+// caches have their working size then: steady use).
+//
+// Counters, per frame in microseconds: idle_us and chain_us (logic plus physics),
+// idle_fx_us, chain_fx_us, idle_ui_us, chain_ui_us; ratio = chain_us / idle_us,
+// frame_ratio the same for whole frames; idle_allocs and chain_allocs (heap allocations
+// per frame); blasts (per run, 5 when the whole chain went off), deaths, log_errors.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "ChainScene.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Graphics.h"
+#include "engine/services/Prefs.h"
+#include "game/character/PlonkoController.h"
+#include "game/frame/Boot.h"
+#include "game/frame/LoadingScreen.h"
+#include "game/frame/Platform.h"
+#include "game/items/explosives/Blast.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+bool counting = false;
+long long allocations = 0;
+
+void* Allocate(std::size_t n) {
+  if (counting) ++allocations;
+  return std::malloc(n ? n : 1);
+}
+// Out of line, so the compiler does not pair an inlined free with operator new.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (void* p = Allocate(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  if (void* p = Allocate(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+
+using namespace Engine;
+using namespace Thumperoo;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kFrames = 240;        // 4 s of game time: settle, five blasts, aftermath
+constexpr int kSettleFrames = 60;   // the row comes to rest before it is set off
+constexpr int kClearFrames = 300;   // smoke and the character's swing die down
+
+// The render phase, split where the particles and trails have advanced (order -300) and
+// the UI draw list (order -100) and the drawing passes are still to come.
+struct RenderClock {
+  Clock::time_point start, mark;
+  double fx = 0, draw = 0;
+  void Install() {
+    Application::AddHook(FramePhase::Render, [this] { start = Clock::now(); }, INT_MIN);
+    Application::AddHook(FramePhase::Render, [this] {
+      mark = Clock::now();
+      fx += std::chrono::duration<double>(mark - start).count();
+    }, -200);
+    Application::AddHook(FramePhase::Render, [this] {
+      draw += std::chrono::duration<double>(Clock::now() - mark).count();
+    }, INT_MAX);
+  }
+};
+RenderClock renderClock;
+// With --picture PREFIX: PREFIX-idle.png of the booted scene and PREFIX-chain.png of the
+// third blast of the untimed run, to see what is measured.
+std::string picture;
+
+Ref<PlonkoController> character;
+PlonkoController* Character() {
+  if (!character) character = FindObjectOfType<PlonkoController>(true);
+  return character.Get();
+}
+
+void RefillHitPoints() {
+  if (PlonkoController* p = Character())
+    for (auto& part : p->Parts())
+      if (BodyPart* b = part.Get()) b->SetCurHP(b->MaxHP());
+}
+
+void Frame() { Application::RunFrame(kFrameTime); }
+
+std::filesystem::path dataDir;
+
+bool Boot() {
+  static int state = 0;  // 0 not yet, 1 up, -1 failed
+  if (state != 0) return state > 0;
+  state = -1;
+  Application::options.headless = true;
+  Application::options.seed = 1;
+  Application::options.seedGiven = true;
+  dataDir = std::filesystem::temp_directory_path() / ("thumperoo-explosives-bench-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dataDir);
+  std::filesystem::create_directories(dataDir);
+  Prefs::SetDirectory(dataDir.string());
+  if (!Graphics::InitHeadless(1280, 720)) return false;
+  Graphics::skipUnwatchedFrames = true;
+  Random::InitState(1);
+  InstallPlatform();
+  BootGame();
+  for (int i = 0; i < 1200; ++i) {
+    Frame();
+    UIManager* bar = UIManager::Instance.Get();
+    if (bar && bar->HasStarted() && !FindObjectOfType<LoadingScreen>() && Character()) {
+      renderClock.Install();
+      if (!picture.empty()) {
+        Graphics::RequestScreenshot(picture + "-idle.png");
+        Frame();
+      }
+      state = 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+struct Run {
+  double frame = 0, fx = 0, draw = 0;  // seconds in all
+  long long allocs = 0;
+  Run& operator+=(const Run& r) {
+    frame += r.frame;
+    fx += r.fx;
+    draw += r.draw;
+    allocs += r.allocs;
+    return *this;
+  }
+  double LogicAndPhysics() const { return frame - fx - draw; }
+};
+
+// `frames` frames of the scene; the chain (if any) is set off after kSettleFrames.
+Run Play(int frames, const std::vector<Ref<ExplodableBehavior>>* chain, bool count, int shotAt = -1) {
+  Run run;
+  const double fx = renderClock.fx, draw = renderClock.draw;
+  for (int i = 0; i < frames; ++i) {
+    if (chain && i == kSettleFrames) ExplosivesBench::SetOff(*chain);
+    if (i == shotAt && !picture.empty()) Graphics::RequestScreenshot(picture + "-chain.png");
+    RefillHitPoints();
+    allocations = 0;
+    counting = count;
+    auto t0 = Clock::now();
+    Frame();
+    run.frame += std::chrono::duration<double>(Clock::now() - t0).count();
+    counting = false;
+    run.allocs += allocations;
+  }
+  run.fx = renderClock.fx - fx;
+  run.draw = renderClock.draw - draw;
+  return run;
+}
+
+void BM_ChainOfFiveExplosivesVersusIdleScene(benchmark::State& state) {
+  if (!Boot()) {
+    state.SkipWithError("the game scene did not come up");
+    return;
+  }
+  int deaths = 0;
+  PlonkoController* plonko = Character();
+  const int deathListener = plonko->OnPlonkoDie.AddListener([&deaths] { ++deaths; });
+  // One untimed run first: the pools of the explosives, their blasts and the shared
+  // effects grow to their working size, as they do in the first minutes of play.
+  {
+    auto chain = ExplosivesBench::PlaceChain();
+    Play(kFrames, &chain, false, kSettleFrames + 30);
+    Play(kClearFrames, nullptr, false);
+    deaths = 0;
+  }
+  Run idle, load;
+  int blasts = 0, errors = 0, runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Play(kClearFrames, nullptr, false);
+    idle += Play(kFrames, nullptr, true);
+    Log::Clear();
+    const int before = BlastEffect::Count();
+    state.ResumeTiming();
+    auto chain = ExplosivesBench::PlaceChain();
+    const Run busy = Play(kFrames, &chain, true);
+    state.PauseTiming();
+    blasts += BlastEffect::Count() - before;
+    ++runs;
+    for (const LogLine& l : Log::Lines()) errors += l.level == LogLevel::Error;
+    load += busy;
+    state.ResumeTiming();
+  }
+  if ((plonko = Character())) plonko->OnPlonkoDie.RemoveListener(deathListener);
+  const double frames = static_cast<double>(state.iterations()) * kFrames;
+  auto us = [frames](double seconds) { return seconds / frames * 1e6; };
+  state.counters["idle_us"] = us(idle.LogicAndPhysics());
+  state.counters["chain_us"] = us(load.LogicAndPhysics());
+  state.counters["ratio"] = idle.LogicAndPhysics() > 0 ? load.LogicAndPhysics() / idle.LogicAndPhysics() : 0;
+  state.counters["idle_fx_us"] = us(idle.fx);
+  state.counters["chain_fx_us"] = us(load.fx);
+  state.counters["idle_ui_us"] = us(idle.draw);
+  state.counters["chain_ui_us"] = us(load.draw);
+  state.counters["frame_ratio"] = idle.frame > 0 ? load.frame / idle.frame : 0;
+  state.counters["idle_allocs"] = static_cast<double>(idle.allocs) / frames;
+  state.counters["chain_allocs"] = static_cast<double>(load.allocs) / frames;
+  state.counters["blasts"] = runs > 0 ? static_cast<double>(blasts) / runs : 0;
+  state.counters["deaths"] = deaths;
+  state.counters["log_errors"] = errors;
+}
+BENCHMARK(BM_ChainOfFiveExplosivesVersusIdleScene)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--picture") picture = argv[i + 1];
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Prefs::Shutdown();
+  Graphics::Shutdown();
+  if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
+  return 0;
+}
