@@ -192,7 +192,9 @@ TEST_F(AirStrikeTest, TheFighterFiresFromEveryGunAtOnceTwiceASecondAndTheBinTake
   ASSERT_EQ(volleys.size(), 4u) << "twice a second";
   for (size_t i = 0; i < volleys.size(); ++i) {
     EXPECT_EQ(volleys[i].second, 2) << "every gun at once";
-    if (i > 0) EXPECT_NEAR(volleys[i].first - volleys[i - 1].first, 0.5f, 0.02f);
+    if (i > 0) {
+      EXPECT_NEAR(volleys[i].first - volleys[i - 1].first, 0.5f, 0.02f);
+    }
   }
   EXPECT_EQ(Played("fighter_fire"), 4);
   int hurt = 0;

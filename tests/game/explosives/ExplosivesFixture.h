@@ -65,7 +65,7 @@ class ExplosivesTest : public ItemGameTest {
   // Opens the bin, then recycles everything, with real taps.
   void RecycleAll() {
     for (int i = 0; i < 2; ++i) {
-      Engine::Vector3 p = Bin()->transform()->TransformPoint({-0.62f, 0, 0});
+      Engine::Vector3 p = Bin()->transform()->TransformPoint({-0.6f, 0.75f, 0});
       Tap(ViewportOfWorld(p), 0.6f);
     }
   }
