@@ -38,9 +38,9 @@ bool Met(const Collision2D& c, const char* tag) {
   return o && o->CompareTag(tag);
 }
 
-bool MetLayer(const Collision2D& c, const char* layer) {
+bool MetLayer(const Collision2D& c, int layer) {
   GameObject* o = c.gameObject();
-  return o && o->Layer() == LayerMask::NameToLayer(layer);
+  return o && layer >= 0 && o->Layer() == layer;
 }
 
 }  // namespace Thumperoo::Explosive

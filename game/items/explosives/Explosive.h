@@ -27,8 +27,8 @@ void PlayRandom(SimpleAudioManager* audio, const std::vector<std::shared_ptr<Eng
 void Route(Engine::AudioSource* source, SimpleAudioManager* audio, float volume = 1);
 // The other object of the collision carries the tag.
 bool Met(const Engine::Collision2D& c, const char* tag);
-// The other collider's object is on the layer of that name.
-bool MetLayer(const Engine::Collision2D& c, const char* layer);
+// The other collider's object is on that layer.
+bool MetLayer(const Engine::Collision2D& c, int layer);
 
 }  // namespace Explosive
 

@@ -14,20 +14,12 @@ namespace Thumperoo {
 
 using namespace Engine;
 
-namespace {
-// The saw the other object carries (itself or a parent), or null.
-const IBuzzsaw* SawOf(GameObject* g) {
-  for (Transform* t = g ? g->transform() : nullptr; t; t = t->Parent())
-    for (Component* c : t->gameObject()->GetComponents<Component>())
-      if (auto* saw = dynamic_cast<const IBuzzsaw*>(c)) return saw;
-  return nullptr;
-}
-}  // namespace
-
 void StickyMine::Awake() {
   Stuff::Awake();
   if (!rgbody) rgbody = GetComponent<Rigidbody2D>();
   if (!explosion) explosion = GetComponent<ExplodableBehavior>();
+  _groundLayer = LayerMask::NameToLayer("Ground");
+  _wallLayer = LayerMask::NameToLayer("Wall");
 }
 
 void StickyMine::OnEnable() {
@@ -41,7 +33,7 @@ void StickyMine::OnCollisionEnter2D(const Collision2D& collision) {
   ExplodableBehavior* e = explosion.Get();
   if (!e || e->Exploded) return;
   // The room holds it: it sticks where it met the floor or a wall.
-  if (Explosive::MetLayer(collision, "Ground") || Explosive::MetLayer(collision, "Wall")) {
+  if (Explosive::MetLayer(collision, _groundLayer) || Explosive::MetLayer(collision, _wallLayer)) {
     Stick();
     return;
   }
@@ -49,7 +41,9 @@ void StickyMine::OnCollisionEnter2D(const Collision2D& collision) {
   if (!other || other->GetComponentInParent<StickyMine>(true)) return;
   // A hand saw cuts from the moment it is out; a placed one only while switched on (the
   // explosion behaviour watches a resting mine and sets it off when the saw starts).
-  if (const IBuzzsaw* saw = SawOf(other); saw && !saw->ActivateOnSpawn() && !saw->HasActivate()) return;
+  if (const IBuzzsaw* saw = other->GetComponentInParent<IBuzzsaw>(true);
+      saw && !saw->ActivateOnSpawn() && !saw->HasActivate())
+    return;
   e->Explode();
 }
 

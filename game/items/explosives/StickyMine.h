@@ -44,6 +44,7 @@ class StickyMine : public Stuff {
   void Stick();
   bool _stuck = false;
   float _stuckAt = 0;
+  int _groundLayer = -1, _wallLayer = -1;
 };
 
 }  // namespace Thumperoo
