@@ -1,0 +1,20 @@
+#pragma once
+// What the saws did in a run, for the run report's "saws" section: the saws in the room
+// by kind (the placed ones with whether they run) and the cuts each kind made.
+namespace Thumperoo {
+
+enum class SawKind { Hand, Placed, Bouncing };
+
+struct SawCuts {
+  int hand = 0, placed = 0, bouncing = 0;
+};
+
+class SawReport {
+ public:
+  static void CountCut(SawKind kind);
+  static const SawCuts& Cuts();
+  // Adds the "saws" section to the run report (once; later calls do nothing).
+  static void AddSection();
+};
+
+}  // namespace Thumperoo
