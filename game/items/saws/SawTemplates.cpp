@@ -150,12 +150,12 @@ const Template& SawTemplates::Sparks() {
                             auto* g = GameObject::Create("SawSparks");
                             // Gone 0.5 s after the spray, whatever became of the saw.
                             ParticleSystem* ps = Spray(g, "spark.svg", 0.5f);
-                            ps->main.startLifetime = MinMaxFloat(0.12f, 0.3f);
-                            ps->main.startSpeed = MinMaxFloat(3.5f, 8);
-                            ps->main.startSize = MinMaxFloat(0.12f, 0.26f);
+                            ps->main.startLifetime = MinMaxFloat(0.15f, 0.35f);
+                            ps->main.startSpeed = MinMaxFloat(4, 9);
+                            ps->main.startSize = MinMaxFloat(0.16f, 0.32f);
                             ps->main.startColor = MinMaxColor(Color::FromHex("#fff3a0"), Color::FromHex("#ff9f1c"));
                             ps->main.gravityModifier = 0.8f;
-                            ps->emission.bursts = {ParticleBurst(0, 10, 16)};
+                            ps->emission.bursts = {ParticleBurst(0, 12, 18)};
                             // Off the teeth: along the blade's edge as it turns (clockwise),
                             // the spray turned toward the contact by its rotation.
                             ps->shape.shapeType = ParticleSystemShapeType::Cone;
@@ -179,7 +179,7 @@ const Template& SawTemplates::Blood() {
                             ParticleSystem* ps = Spray(g, "blood_drop.svg", 1.0f);
                             ps->main.startLifetime = MinMaxFloat(0.35f, 0.7f);
                             ps->main.startSpeed = MinMaxFloat(2, 5.5f);
-                            ps->main.startSize = MinMaxFloat(0.08f, 0.2f);
+                            ps->main.startSize = MinMaxFloat(0.12f, 0.26f);
                             ps->main.startColor = MinMaxColor(Color::FromHex("#d1121f"), Color::FromHex("#8a0710"));
                             ps->main.gravityModifier = 1;
                             ps->emission.bursts = {ParticleBurst(0, 12, 18)};
