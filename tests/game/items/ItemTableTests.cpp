@@ -29,6 +29,9 @@
 #include "game/items/melee/NailedBat.h"
 #include "game/items/melee/Nunchaku.h"
 #include "game/items/melee/Sickle.h"
+#include "game/items/saws/AutoBuzzsaw.h"
+#include "game/items/saws/Buzzsaw.h"
+#include "game/items/saws/MovingSaw.h"
 
 using namespace Engine;
 using namespace Thumperoo;
@@ -59,6 +62,9 @@ const Expected kBar[] = {
     {"nailed_bat", "cold", "art/items/melee/icon_nailed_bat.svg", typeid(NailedBatHandler)},
     {"nunchaku", "cold", "art/items/melee/icon_nunchaku.svg", typeid(NunchakuHandler)},
     {"war_hammer", "cold", "art/items/melee/icon_war_hammer.svg", typeid(MjolnirHandler)},
+    {"buzzsaw", "cold", "art/items/saws/icon_buzzsaw.svg", typeid(BuzzsawHandler)},
+    {"auto_buzzsaw", "cold", "art/items/saws/icon_auto_buzzsaw.svg", typeid(AutoBuzzsawHandler)},
+    {"moving_saw", "cold", "art/items/saws/icon_moving_saw.svg", typeid(MovingSawHandler)},
     {"candy", "stuff", "art/items/hazards/icon_candy.svg", typeid(CandyHandler)},
     {"dynamite", "boom", "art/items/explosives/icon_dynamite.svg", typeid(PlaceableObjHandler)},
     {"f1_grenade", "boom", "art/items/explosives/icon_f1_grenade.svg", typeid(F1GrenadeHandler)},
@@ -120,7 +126,8 @@ TEST_F(ItemGameTest, TheTableMakesTodaysBarRegistryAndRecord) {
             (std::vector<std::string>{"ak47", "m16", "thompson", "machine_gun", "beretta", "musket", "gun_raid", "rack"}));
   EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("stuff")), (std::vector<std::string>{"candy"}));
   EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("cold")),
-            (std::vector<std::string>{"katana", "sickle", "mace", "nailed_bat", "nunchaku", "war_hammer"}));
+            (std::vector<std::string>{"katana", "sickle", "mace", "nailed_bat", "nunchaku", "war_hammer", "buzzsaw",
+                                      "auto_buzzsaw", "moving_saw"}));
   EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("boom")),
             (std::vector<std::string>{"dynamite", "f1_grenade", "landmine", "sticky_mine", "nuclear_bomb",
                                       "wired_bomb", "bomber", "air_fighter"}));
