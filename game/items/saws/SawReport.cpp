@@ -21,8 +21,9 @@ SawCuts& Counts() {
 }
 
 nlohmann::ordered_json Section() {
-  int hand = 0, bouncing = 0;
+  int hand = 0;
   nlohmann::ordered_json placed = nlohmann::ordered_json::array();
+  nlohmann::ordered_json bouncing = nlohmann::ordered_json::array();
   for (const Ref<Stuff>& ref : Stuff::ActiveStuffs()) {
     Stuff* s = ref.Get();
     if (auto* b = dynamic_cast<Buzzsaw*>(s)) {
@@ -34,8 +35,9 @@ nlohmann::ordered_json Section() {
                         {"spin", blade ? blade->currentRotateSpeed : 0.0f},
                         {"x", p.x},
                         {"y", p.y}});
-    } else if (dynamic_cast<MovingSaw*>(s)) {
-      ++bouncing;
+    } else if (auto* m = dynamic_cast<MovingSaw*>(s)) {
+      Vector3 p = m->transform()->Position();
+      bouncing.push_back({{"x", p.x}, {"y", p.y}, {"speed", m->Speed()}});
     }
   }
   const SawCuts& cuts = Counts();

@@ -1,6 +1,7 @@
 #pragma once
-// What the saws did in a run, for the run report's "saws" section: the saws in the room
-// by kind (the placed ones with whether they run) and the cuts each kind made.
+// What the saws did in a run, for the run report's "saws" section: the hand saws held, the
+// placed saws (where, whether they run, their spin), the bouncing saws (where, how fast)
+// and the cuts each kind made.
 namespace Thumperoo {
 
 enum class SawKind { Hand, Placed, Bouncing };
