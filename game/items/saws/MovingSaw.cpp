@@ -147,10 +147,16 @@ void MovingSaw::OnCollisionEnter2D(const Collision2D& c) {
   if (_recycling) return;
   Rigidbody2D* b = _rigidBody.Get();
   if (b && c.ContactCount() > 0) {
-    Vector2 v = Vector2::Reflect(_lastVelocity, c.contacts[0].normal);
-    v = Turned(v, Random::Range(-kMaxDeviation, kMaxDeviation));
-    b->SetVelocity(v);
-    _lastVelocity = v;
+    // Only a saw heading into the surface bounces off it. Two surfaces met in the same step
+    // (a floor with a shelf on it, a corner) would otherwise turn it back into the first,
+    // where it stays, grinding.
+    const Vector2 n = c.contacts[0].normal;
+    if (Vector2::Dot(_lastVelocity, n) < 0) {
+      Vector2 v = Vector2::Reflect(_lastVelocity, n);
+      v = Turned(v, Random::Range(-kMaxDeviation, kMaxDeviation));
+      _lastVelocity = v;
+    }
+    b->SetVelocity(_lastVelocity);
   }
   GameObject* other = c.gameObject();
   if (!other) return;

@@ -65,28 +65,46 @@ TEST_F(MovingSawTest, KeepsItsLaunchSpeedThroughManyBounces) {
 }
 
 TEST_F(MovingSawTest, EachBounceTurnsAtMostFifteenDegreesOffTheMirrorDirection) {
-  // Onto the floor from above, steep to shallow, away from the character.
+  // Onto the floor from above, steep to shallow, away from the character; then the same onto
+  // a second surface lying on the floor, as a shelf does: met in the same step as the floor,
+  // it must not send the saw back down.
   const float incoming[] = {-90, -60, -35, -120};
-  for (float deg : incoming) {
-    for (int take = 0; take < 3; ++take) {
-      SCOPED_TRACE(::testing::Message() << deg << " degrees, take " << take);
-      MovingSaw* s = Launch({0.75f + 0.03f * static_cast<float>(take), 0.62f});
-      ASSERT_NE(s, nullptr);
-      const float r = deg * Mathf::Deg2Rad;
-      const Vector2 in{std::cos(r), std::sin(r)};
-      Send(s, {4.0f, -2.0f, 0}, in);
-      Vector2 out{};
-      for (int i = 0; i < 120 && out.y <= 0; ++i) {
-        Frames(1);
-        out = s->_rigidBody->Velocity();
-      }
-      ASSERT_GT(out.y, 0) << "it came back off the floor";
-      const Vector2 mirror{in.x, -in.y};
-      EXPECT_LE(AngleBetween(out, mirror), MovingSaw::kMaxDeviation + 0.5f);
-      EXPECT_NEAR(out.magnitude(), s->_movingSpeed, 1e-2f);
-      StuffManager::Instance->RemoveAllStuffs();
-      Frames(1);
+  const RaycastHit2D ground = Physics2D::Raycast({4.0f, 0}, {0, -1});
+  ASSERT_TRUE(ground.collider);
+  const float floorTop = ground.point.y;
+  for (bool doubled : {false, true}) {
+    GameObject* shelf = nullptr;
+    if (doubled) {
+      shelf = GameObject::Create("Shelf");
+      shelf->tag = "Cube";
+      shelf->transform()->SetPosition({4.0f, floorTop - 0.25f, 0});
+      shelf->AddComponent<BoxCollider2D>()->SetSize({6.0f, 0.5f});
     }
+    for (float deg : incoming) {
+      for (int take = 0; take < 3; ++take) {
+        SCOPED_TRACE(::testing::Message() << deg << " degrees, take " << take << (doubled ? ", doubled" : ""));
+        MovingSaw* s = Launch({0.75f + 0.03f * static_cast<float>(take), 0.62f});
+        ASSERT_NE(s, nullptr);
+        const float r = deg * Mathf::Deg2Rad;
+        const Vector2 in{std::cos(r), std::sin(r)};
+        Send(s, {4.0f, floorTop + 1.0f, 0}, in);
+        Vector2 out{};
+        for (int i = 0; i < 120 && out.y <= 0; ++i) {
+          Frames(1);
+          out = s->_rigidBody->Velocity();
+        }
+        ASSERT_GT(out.y, 0) << "it came back off the floor";
+        const Vector2 mirror{in.x, -in.y};
+        EXPECT_LE(AngleBetween(out, mirror), MovingSaw::kMaxDeviation + 0.5f);
+        EXPECT_NEAR(out.magnitude(), s->_movingSpeed, 1e-2f);
+        Frames(20);
+        EXPECT_GT(s->transform()->Position().y, floorTop + 0.6f) << "and flew on up";
+        StuffManager::Instance->RemoveAllStuffs();
+        Frames(1);
+      }
+    }
+    if (shelf) Object::Destroy(shelf);
+    Frames(1);
   }
 }
 

@@ -87,9 +87,9 @@ class SawTest : public ItemGameTest {
   Thumperoo::RecycleBin* bin() { return Engine::FindObjectOfType<Thumperoo::RecycleBin>(); }
   // Opens the bin, then recycles everything into it.
   void EmptyIntoBin() {
-    Engine::Vector3 p = bin()->transform()->TransformPoint({-0.62f, 0, 0});
+    Engine::Vector3 p = bin()->transform()->TransformPoint({-0.6f, 0.75f, 0});
     Tap(ViewportOfWorld(p), 0.6f);
-    p = bin()->transform()->TransformPoint({-0.62f, 0, 0});
+    p = bin()->transform()->TransformPoint({-0.6f, 0.75f, 0});
     Tap(ViewportOfWorld(p), 0.1f);
     ASSERT_EQ(bin()->State(), Thumperoo::RecycleBinState::Recycling);
   }
