@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/services/Pool.h"
 #include "engine/ui/EventSystem.h"
+#include "game/items/framework/ExplodableBehavior.h"
 #include "game/items/framework/Stuff.h"
 #include "game/items/framework/StuffHandler.h"
 
@@ -30,7 +31,9 @@ class SawControl : public Engine::Behaviour, public Engine::IPointerClickHandler
   void OnPointerClick(const Engine::PointerEventData& e) override;
 };
 
-class AutoBuzzsaw : public Stuff {
+// Answers for its blade as a saw (IBuzzsaw), so what meets its stand or post finds a placed
+// saw that is on or off, not an ordinary object.
+class AutoBuzzsaw : public Stuff, public IBuzzsaw {
  public:
   Engine::Ref<Buzzsaw> buzzsaw;                  // its blade, which never winds up by itself
   Engine::Ref<Engine::GameObject> offButton;     // shown while it runs
@@ -44,6 +47,7 @@ class AutoBuzzsaw : public Stuff {
   // The off control: switches the blade off (it turns down) and shows the on control.
   void Deactivate();
   bool Running() const;
+  bool HasActivate() const override { return Running(); }
 
  protected:
   void Awake() override;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "game/items/framework/ExplodableBehavior.h"
+#include "game/items/framework/ItemRegistry.h"
 #include "game/saws/SawFixture.h"
 
 using namespace Engine;
@@ -356,4 +357,21 @@ TEST_F(PlacedSawTest, AnExplosiveGoesOffOnAPlacedSawOnlyOnceItRunsAndOnABouncing
   flying->_lastVelocity = {flying->_movingSpeed, 0};
   Seconds(0.5f);
   EXPECT_TRUE(wentOff(inFlight)) << "a bouncing saw sets a bomb off at once";
+}
+
+TEST_F(PlacedSawTest, AStickyMineDroppedOnAPlacedSawThatIsOffStaysWhole) {
+  BootSaws();
+  Select("auto_buzzsaw");
+  AutoBuzzsaw* s = Place({0.70f, 0.45f});
+  ASSERT_NE(s, nullptr);
+  const Template mine = ItemRegistry::Instance().FindTemplate("StickyMine");
+  if (!mine) GTEST_SKIP() << "the build has no sticky mine";
+  // Onto the ledge of the stand's base, beside the post: it meets the stand, not the blade.
+  const Vector3 at = s->transform()->Position() + Vector3{0.45f, -0.2f, 0};
+  GameObject* g = Stuff::Spawn(mine, at);
+  ASSERT_NE(g, nullptr);
+  Ref<ExplodableBehavior> e = g->GetComponent<ExplodableBehavior>();
+  ASSERT_TRUE(e);
+  Seconds(1.0f);
+  EXPECT_TRUE(e && !e->Exploded && g->ActiveInHierarchy()) << "a placed saw that is off sets no mine off";
 }
