@@ -35,8 +35,11 @@ bool ClipPlayback::AdvanceTo(float until, GameObject& target, const Ref<Object>&
     return owner && keep && generation == startGeneration;
   };
   if (!clip->loop || len <= 0) {
+    // Due against where the step began: firing moves `time` on to each event, and an
+    // event at the same time as the one just fired is due as well.
+    const float from = time;
     for (const AnimationEvent& e : clip->events) {
-      bool due = inclusive ? (e.time >= time && e.time <= until) : (e.time > time && e.time <= until);
+      bool due = inclusive ? (e.time >= from && e.time <= until) : (e.time > from && e.time <= until);
       if (due && !fire(e, e.time)) return false;
     }
     time = until;

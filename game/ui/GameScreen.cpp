@@ -16,6 +16,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "game/character/KOScreen.h"
+#include "game/items/framework/ItemPanel.h"
+#include "game/items/framework/ItemRegistry.h"
 #include "game/ui/ButtonItem.h"
 #include "game/ui/PaddingBannerHeight.h"
 #include "game/ui/ScrollHint.h"
@@ -354,6 +356,22 @@ void BuildNoAdsPanel(UIManager* ui, Transform* canvas) {
   ui->noAdsPanel = root->gameObject();
 }
 
+// Every panel an item family registered, hidden until its item asks for it. They lie
+// over the room and the bar, under the death card and the settings panel.
+void BuildItemPanels(UIManager* ui, Transform* canvas) {
+  for (const auto& [name, build] : ItemRegistry::Instance().Panels()) {
+    ItemPanel* panel = build(canvas);
+    if (!panel) {
+      Debug::LogError("item panel ", name, " was not built");
+      continue;
+    }
+    panel->gameObject()->SetActive(false);
+    ui->itemPanels[name] = panel;
+  }
+  ui->uIDragon = ui->FindPanel("UIDragon");
+  ui->uIOrbitalKinetic = ui->FindPanel("UIOrbitalKinetic");
+}
+
 }  // namespace
 
 UIManager* UIManager::Build(const std::vector<StuffEntry>& items, const std::vector<ItemTab>& tabs,
@@ -366,6 +384,7 @@ UIManager* UIManager::Build(const std::vector<StuffEntry>& items, const std::vec
   ui->audioUnlock = AudioClip::Load("sounds/ui/unlock.ogg");
   GameObject* dim = BuildDeathDim(root->transform());
   BuildBar(ui, root->transform(), items, tabs);
+  BuildItemPanels(ui, root->transform());
   BuildDeathCanvas(ui, root->transform(), dim);
   BuildSettings(ui, root->transform(), rooms, skins);
   BuildNoAdsPanel(ui, root->transform());

@@ -63,6 +63,7 @@ void UIManager::Inject(Container& c) {
 void UIManager::Awake() {
   Instance = this;
   AdsTriggerManager::screen = this;
+  IItemPanelHost::host = this;
   btnStuff.clear();
   btnRoom.clear();
   btnSkin.clear();
@@ -144,6 +145,7 @@ void UIManager::OnDestroy() {
   }
   if (Instance.Get() == this) Instance.Reset();
   if (AdsTriggerManager::screen.Get() == this) AdsTriggerManager::screen.Reset();
+  if (IItemPanelHost::host.Get() == this) IItemPanelHost::host.Reset();
 }
 
 void UIManager::Update() {
@@ -408,6 +410,27 @@ void UIManager::RefreshDeathCard() {
 
 void UIManager::ShowNoAdsPanel() {
   if (GameObject* panel = noAdsPanel.Get()) panel->SetActive(true);
+}
+
+ItemPanel* UIManager::FindPanel(const std::string& name) const {
+  auto it = itemPanels.find(name);
+  return it == itemPanels.end() ? nullptr : it->second.Get();
+}
+
+void UIManager::ShowDragonUI(Stuff* dragon) {
+  if (ItemPanel* p = uIDragon.Get()) p->Show(dragon);
+}
+
+void UIManager::HideDragonUI() {
+  if (ItemPanel* p = uIDragon.Get()) p->Hide();
+}
+
+void UIManager::ShowOrbitalKineticUI() {
+  if (ItemPanel* p = uIOrbitalKinetic.Get()) p->Show(nullptr);
+}
+
+void UIManager::HideOrbitalKineticUI() {
+  if (ItemPanel* p = uIOrbitalKinetic.Get()) p->Hide();
 }
 
 void UIManager::OnButtonRevive() {

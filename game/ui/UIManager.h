@@ -3,8 +3,10 @@
 // skin buttons of the settings panel, the settings (pause) panel with the audio switch,
 // the death canvas with its revive control and the panel shown when no ad is available.
 // A tap on an unlocked button switches to its entry at once; a locked one asks for a
-// rewarded ad and counts it towards the unlock.
+// rewarded ad and counts it towards the unlock. It also hosts the panels items open
+// (IItemPanelHost): the item families build them, this shows and hides them.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "game/ads/AdsScreen.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/GameData.h"
+#include "game/items/framework/ItemPanel.h"
 #include "game/items/framework/StuffCatalog.h"
 
 namespace Thumperoo {
@@ -41,7 +44,10 @@ struct ChoiceEntry {
   std::string icon;
 };
 
-class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable, public IAdsScreen {
+class UIManager : public Engine::MonoBehaviour,
+                  public Engine::IInjectable,
+                  public IAdsScreen,
+                  public IItemPanelHost {
  public:
   static inline Engine::Ref<UIManager> Instance;
   // The item button tapped last, locked or not; the ad trigger names it in reports.
@@ -66,6 +72,10 @@ class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable, publ
   float plonkoDieCanvasDelay = 0.5f;
   float plonkoInstantDieCanvasDelay = 2;
   Engine::Ref<Engine::GameObject> noAdsPanel;
+  // The panels the item families registered, built hidden on the canvas, by name; the
+  // dragon's and the orbital platform's are also held under their own names.
+  std::map<std::string, Engine::Ref<ItemPanel>> itemPanels;
+  Engine::Ref<ItemPanel> uIDragon, uIOrbitalKinetic;
   std::shared_ptr<Engine::AudioMixerGroup> masterMixer;
 
   Engine::Ref<PlonkoController> plonko;
@@ -102,6 +112,11 @@ class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable, publ
   void ShowPlonkoDieCanvas();
   void ShowNoAdsPanel() override;
   std::string AdsReportItemId() const override { return idSwap; }
+  ItemPanel* FindPanel(const std::string& name) const override;
+  void ShowDragonUI(Stuff* dragon) override;
+  void HideDragonUI() override;
+  void ShowOrbitalKineticUI() override;
+  void HideOrbitalKineticUI() override;
   // The death canvas's revive control: brings the character back and hides the canvas.
   void OnButtonRevive();
   void OnButtonCloseNoAds();
@@ -117,8 +132,8 @@ class UIManager : public Engine::MonoBehaviour, public Engine::IInjectable, publ
   int TabIndexOf(const ButtonItem* button) const;
 
   // The whole screen layer: a bar page per tab (in the tabs' order) with the items'
-  // buttons in order, the settings panel with the rooms and skins, the death canvas and
-  // the no-ads panel. An item on a tab the strip does not have is reported and left out.
+  // buttons in order, the items' panels, the settings panel with the rooms and skins,
+  // the death canvas and the no-ads panel. An item on a tab the strip does not have is reported and left out.
   static UIManager* Build(const std::vector<StuffEntry>& items, const std::vector<ItemTab>& tabs,
                           const std::vector<ChoiceEntry>& rooms, const std::vector<ChoiceEntry>& skins);
 

@@ -650,6 +650,17 @@ SOUNDS += [
         ("thud", 0.0, 1.0, dict(weight=1.8, soft=0.3)),
         ("roar", 0.05, 0.6, dict(dur=0.6, f0=110.0, growl=35.0)),
     ])),
+    # The dragon's wings while it hovers: two slow beats a loop.
+    ("magic/dragon_wings", "layers", dict(loop=True, gain_db=-4, parts=[
+        ("whoosh", 0.0, 0.9, dict(dur=0.45, f0=110, f1=420, peak_at=0.35, q=0.6)),
+        ("whoosh", 0.6, 0.8, dict(dur=0.45, f0=100, f1=380, peak_at=0.35, q=0.6)),
+        ("rumble", 0.0, 0.15, dict(dur=1.2, fc=90, loop=True)),
+    ])),
+    # Spent: a long falling groan, then the heavy body hitting the floor.
+    ("magic/dragon_die", "layers", dict(parts=[
+        ("roar", 0.0, 0.9, dict(dur=1.5, f0=70.0, growl=22.0, size=1.3)),
+        ("thud", 1.3, 1.0, dict(weight=2.2, soft=0.4, dur=0.5)),
+    ])),
     ("magic/book_appear", "layers", dict(parts=[
         ("whoosh", 0.0, 0.7, dict(dur=1.2, f0=200, f1=900, peak_at=0.7)),
         ("chime", 0.7, 0.6, dict(notes=(0, 1, 6), step=0.15, base=330.0, dur=1.5, shimmer=0.0)),
@@ -691,6 +702,12 @@ SOUNDS += [
         ("laser", 0.0, 0.8, dict(dur=1.2, f0=200, f1=3000, fm=0.2)),
         ("hum", 0.0, 0.5, dict(dur=1.3, f0=60, harm=6, wobble=0.05, rate=9.0)),
         ("explosion", 1.2, 1.0, dict(size=1.6, bright=1.2)),
+    ])),
+    # The orbital strike landing: a huge blast with an electric crack and a long rumble.
+    ("magic/orbital_strike", "layers", dict(parts=[
+        ("explosion", 0.0, 1.0, dict(size=2.2, bright=1.3, debris=0.8)),
+        ("zap", 0.0, 0.5, dict(dur=0.6, f0=60, bright=1.4)),
+        ("rumble", 0.2, 0.6, dict(dur=2.0, fc=70, loop=False)),
     ])),
     ("magic/blackhole_loop", "layers", dict(loop=True, parts=[
         ("rumble", 0.0, 1.0, dict(dur=3.0, fc=110, loop=True)),

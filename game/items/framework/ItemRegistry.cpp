@@ -46,6 +46,12 @@ void ItemRegistry::Template(const std::string& name, TemplateGetter getter) {
     Debug::LogError("Item template ", name, " is registered twice; the first one stays");
 }
 
+void ItemRegistry::Panel(const std::string& name, PanelBuilder builder) {
+  if (name.empty() || !builder) return;
+  if (!_panels.emplace(name, std::move(builder)).second)
+    Debug::LogError("Item panel ", name, " is registered twice; the first one stays");
+}
+
 const ItemRegistry::HandlerFactory* ItemRegistry::FindHandler(const std::string& name) const {
   auto it = _handlers.find(name);
   return it == _handlers.end() ? nullptr : &it->second;

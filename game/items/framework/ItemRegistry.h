@@ -30,6 +30,7 @@
 
 namespace Thumperoo {
 
+class ItemPanel;
 class StuffHandler;
 
 class ItemRegistry {
@@ -37,6 +38,8 @@ class ItemRegistry {
   // Adds the handler to the item's object and sets it up from the item's row.
   using HandlerFactory = std::function<StuffHandler*(Engine::GameObject*, const ItemRow&)>;
   using TemplateGetter = std::function<const Engine::Template&()>;
+  // Builds a panel (ItemPanel.h) under the screen's canvas and returns it.
+  using PanelBuilder = std::function<ItemPanel*(Engine::Transform* canvas)>;
 
   // The handler class `H` under `name` (the item table's "handler"); `setUp` sets its
   // templates, sounds and tuning from the row. A name registered twice keeps the first
@@ -52,6 +55,8 @@ class ItemRegistry {
   void AddHandler(const std::string& name, HandlerFactory factory);
   // A template rows can name in their tuning (a bullet, a fetter, a sweet).
   void Template(const std::string& name, TemplateGetter getter);
+  // A panel the screen builds on its canvas, hidden, for items of the family to show.
+  void Panel(const std::string& name, PanelBuilder builder);
 
   // The registry with every family registered.
   static ItemRegistry& Instance();
@@ -62,6 +67,8 @@ class ItemRegistry {
   // the row names none or one no family registered.
   Engine::Template TemplateOf(const ItemRow& row, const std::string& key) const;
   std::vector<std::string> HandlerNames() const;
+  // The registered panels by name, in name order.
+  const std::map<std::string, PanelBuilder>& Panels() const { return _panels; }
   // The families registered so far, in registration order.
   const std::vector<std::string>& Families() const { return _families; }
 
@@ -69,6 +76,7 @@ class ItemRegistry {
   friend class ItemFamily;
   std::map<std::string, HandlerFactory> _handlers;
   std::map<std::string, TemplateGetter> _templates;
+  std::map<std::string, PanelBuilder> _panels;
   std::vector<std::string> _families;
 };
 

@@ -130,3 +130,26 @@ TEST_F(AnimClipTest, ClipPlayerPlaysByNameFiresEventsAndReportsTheEndOnce) {
   Frames(25);
   EXPECT_EQ(ended.size(), 2u);
 }
+
+// Several operations called at one moment of a clip (a hit box switched on together with
+// its sound and its effect) each hear their event, mid-clip and at the start, once a pass.
+TEST_F(AnimClipTest, EventsAtTheSameTimeAllFire) {
+  GameObject* g = GameObject::Create("Dragon");
+  struct Receiver : Behaviour, AnimationEventReceiver {
+    std::vector<std::string> heard;
+    void OnAnimationEvent(const std::string& name, int) override { heard.push_back(name); }
+  };
+  auto* rx = g->AddComponent<Receiver>();
+  auto* player = g->AddComponent<ClipPlayer>();
+  for (bool loop : {false, true}) {
+    auto clip = AnimationClip::Create(loop ? "Lap" : "Charge", 1.0f, loop);
+    clip->AddEvent(0, "Roar").AddEvent(0, "Rise");
+    clip->AddEvent(0.45f, "Sound").AddEvent(0.45f, "HitBoxOn").AddEvent(0.45f, "Streaks");
+    player->AddClip(clip);
+    rx->heard.clear();
+    player->Play(clip->name);
+    Frames(40);  // two thirds of a second: past the shared moment, short of a second lap
+    EXPECT_EQ(rx->heard, (std::vector<std::string>{"Roar", "Rise", "Sound", "HitBoxOn", "Streaks"}))
+        << (loop ? "looping" : "once");
+  }
+}

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Pictures of the boss items from real headless runs: the dragon's panel mid-sweep, each
+# of its attacks landing, its death; the orbital platform aiming and firing its rockets,
+# charging, and its strike.
+#   tools/looks/bosses/run.sh [BUILD_DIR] [OUT_DIR]
+# BUILD_DIR defaults to build/release, OUT_DIR to /tmp/boss-looks.
+look_out=/tmp/boss-looks
+. "$(dirname "$0")/../common.sh"
+# run NAME FRAME INPUT
+run() { play "$1" "$2" --input "$here/$3" --report "$out/$1.json"; }
+run dragon_sweep 170 dragon_sweep.txt
+run dragon_strike_back 229 dragon_strike_back.txt
+run dragon_ram 267 dragon_ram.txt
+run dragon_fire 250 dragon_fire.txt
+run dragon_falling 780 dragon_death.txt
+run dragon_gold 960 dragon_death.txt
