@@ -140,6 +140,8 @@ void Dragon::OnPointerDown(const PointerEventData&) { AttackPlonko(); }
 void Dragon::Attack(AttackType type) {
   DragonPower* power = dragonPower.Get();
   attacks[static_cast<size_t>(type)]++;
+  ++_attackSerial;
+  _attack = type;
   PlayAppear();
   Animator* move = animMove.Get();
   Animator* state = animState.Get();
@@ -253,9 +255,19 @@ void Dragon::EndAttack3() {
   HitBoxOff();
 }
 
-void Dragon::OnEndAttack3Event() { EndAttack3(); }
+void Dragon::OnEndAttack3Event() { EndBreath(); }
 
-void Dragon::OnChangeStateAttack3Event() { StartCoroutine(BreatheFire()); }
+void Dragon::OnChangeStateAttack3Event() {
+  _breathSerial = _attackSerial;
+  StartCoroutine(BreatheFire());
+}
+
+void Dragon::EndBreath() {
+  // The breath's clip and the move's clip both end the fire attack; whichever comes
+  // second may come after the dragon has begun its next attack, which it must not end.
+  // An attack whose breath has not begun yet is never the one that ends.
+  if (isAttacking && _attack == AttackType::Attack3 && _breathSerial == _attackSerial) EndAttack3();
+}
 
 Routine Dragon::BreatheFire() {
   PlayOneShot(fireSFX);
@@ -311,22 +323,23 @@ Routine Dragon::Immunity() {
 
 void Dragon::Flash() {
   if (!IsActiveAndEnabled()) return;
-  StopCoroutine(_flash);
+  if (_flash.IsRunning()) StopCoroutine(_flash);
   _flash = StartCoroutine(FlashRoutine());
 }
 
 Routine Dragon::FlashRoutine() {
-  // Three quick red blinks: the blow landed.
-  const Color hurt(1, 0.32f, 0.32f, 1);
+  // Three quick blinks of light: the blow landed. Each copy takes its picture's current
+  // look (the jaw may be open).
   for (int i = 0; i < 3; ++i) {
-    for (size_t k = 0; k < flashSprites.size(); ++k)
-      if (SpriteRenderer* r = flashSprites[k].Get()) r->color = Color(hurt.r, hurt.g, hurt.b, r->color.a);
-    co_await Wait(0.07f);
-    for (size_t k = 0; k < flashSprites.size(); ++k)
-      if (SpriteRenderer* r = flashSprites[k].Get()) {
-        Color base = k < _lookColors.size() ? _lookColors[k] : Color::white();
-        r->color = Color(base.r, base.g, base.b, r->color.a);
+    for (size_t k = 0; k < flashOverlays.size(); ++k)
+      if (SpriteRenderer* o = flashOverlays[k].Get()) {
+        SpriteRenderer* base = k < flashSprites.size() ? flashSprites[k].Get() : nullptr;
+        if (base) o->sprite = base->sprite;
+        o->color = Color(1, 1, 1, base ? 0.9f * base->color.a : 0.9f);
       }
+    co_await Wait(0.06f);
+    for (auto& ref : flashOverlays)
+      if (SpriteRenderer* o = ref.Get()) o->color = Color(1, 1, 1, 0);
     co_await Wait(0.07f);
   }
 }
@@ -335,6 +348,8 @@ void Dragon::ResetLooks() {
   // A dragon back from the pool has faded out in its fall and may have stopped mid-blink.
   for (size_t k = 0; k < flashSprites.size(); ++k)
     if (SpriteRenderer* r = flashSprites[k].Get()) r->color = k < _lookColors.size() ? _lookColors[k] : Color::white();
+  for (auto& ref : flashOverlays)
+    if (SpriteRenderer* o = ref.Get()) o->color = Color(1, 1, 1, 0);
   if (Transform* e = effect.Get())
     if (Transform* body = e->Find("Facing/Body")) {
       body->SetLocalPosition({});
@@ -385,7 +400,7 @@ void DragonPower::OnTriggerEnter2D(Collider2D&) {
     }
     character->TakeDamageForAllPart(damage);
     if (d && d->attackSFX && d->audioManager) d->audioManager->PlayerAudio(d->attackSFX);
-    if (CameraShaker* shaker = CameraShaker::Instance()) shaker->DoCameraShake(damage != 0 ? 0.45f : 0.25f);
+    if (CameraShaker* shaker = CameraShaker::Instance()) shaker->DoCameraShake(damage != 0 ? 0.3f : 0.15f);
   }
 }
 
@@ -401,7 +416,7 @@ void DragonEventListener::Awake() {
 }
 
 void DragonEventListener::EndAttackOfDragon() {
-  if (Dragon* d = dragon.Get()) d->EndAttack3();
+  if (Dragon* d = dragon.Get()) d->EndBreath();
 }
 
 // The handler.

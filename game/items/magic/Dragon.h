@@ -108,6 +108,8 @@ class Dragon : public Stuff, public Engine::IPointerDownHandler {
   Engine::Ref<Engine::ClipPlayer> fireClip;
   Engine::Ref<Engine::Transform> mouth;
   std::vector<Engine::Ref<Engine::SpriteRenderer>> flashSprites;
+  // Brightening copies over them (additive), lit for the blinks of a hit.
+  std::vector<Engine::Ref<Engine::SpriteRenderer>> flashOverlays;
 
   // Starts an attack if the dragon in play is idle: the panel hears onAttack and
   // picks which one.
@@ -137,6 +139,9 @@ class Dragon : public Stuff, public Engine::IPointerDownHandler {
   void OnEndAttack3Event();
   void OnChangeStateAttack3Event();
   void EndAttack3();
+  // The end of the fire attack from either of its clips: ends it only if it is the
+  // attack under way and its breath has begun.
+  void EndBreath();
 
   // What the run report shows of the fight.
   std::array<int, 3> attacks{};  // started, by type
@@ -171,6 +176,8 @@ class Dragon : public Stuff, public Engine::IPointerDownHandler {
   Engine::Coroutine _flash;
   bool _dying = false;
   float _yaw = 180;
+  AttackType _attack = AttackType::Attack1;
+  int _attackSerial = 0, _breathSerial = -1;
   std::vector<Engine::Color> _lookColors;  // each flash sprite's own colour
   int _fireListener = 0;
 };

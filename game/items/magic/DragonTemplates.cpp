@@ -37,6 +37,15 @@ const std::string kWingFar = kArt + "/WingFar";
 const std::string kWingNearPicture = kWingNear + "/Picture";
 const std::string kWingFarPicture = kWingFar + "/Picture";
 
+std::shared_ptr<Material> Additive() {
+  static auto m = [] {
+    auto mat = Material::Create("dragon flash");
+    mat->blend = BlendMode::Additive;
+    return mat;
+  }();
+  return m;
+}
+
 AnimationCurve Smooth(std::vector<std::pair<float, float>> points) {
   return AnimationCurve::Points(points, CurveInterpolation::Smooth);
 }
@@ -102,23 +111,23 @@ ParticleSystem* Breath(GameObject* g) {
   ps->main.playOnAwake = false;
   ps->main.duration = 1;
   ps->main.startLifetime = MinMaxFloat(0.45f, 0.7f);
-  ps->main.startSpeed = MinMaxFloat(5.5f, 7.5f);
-  ps->main.startSize = MinMaxFloat(0.35f, 0.6f);
+  ps->main.startSpeed = MinMaxFloat(5, 7.5f);
+  ps->main.startSize = MinMaxFloat(0.45f, 0.8f);
   ps->main.startRotation = MinMaxFloat(-20, 20);
   ps->main.gravityModifier = -0.25f;  // flames rise as they go
   ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
   ps->main.maxParticles = 200;
-  ps->emission.rateOverTime = 55;
+  ps->emission.rateOverTime = 75;
   ps->shape.shapeType = ParticleSystemShapeType::Cone;
-  ps->shape.angle = 12;
-  ps->shape.radius = 0.08f;
+  ps->shape.angle = 16;
+  ps->shape.radius = 0.12f;
   ps->colorOverLifetime.enabled = true;
   ps->colorOverLifetime.color = ColorGradient{{0.0f, Color(1, 1, 0.85f, 1)},
                                               {0.35f, Color(1, 0.85f, 0.55f, 1)},
                                               {0.75f, Color(1, 0.55f, 0.3f, 0.8f)},
                                               {1.0f, Color(0.6f, 0.3f, 0.25f, 0)}};
   ps->sizeOverLifetime.enabled = true;
-  ps->sizeOverLifetime.size = LinearCurve::Linear(0.6f, 1.9f);
+  ps->sizeOverLifetime.size = LinearCurve::Linear(0.6f, 2.3f);
   ps->rotationOverLifetime.enabled = true;
   ps->rotationOverLifetime.angularVelocity = MinMaxFloat(-90, 90);
   // The flames splash on the character; only the head is burnt by them.
@@ -192,7 +201,8 @@ GameObject* BuildDragon(const ItemRow& row) {
   auto* glowSprite = glow->AddComponent<SpriteRenderer>(Sprite::Load("art/fx/circle_soft.svg"));
   glowSprite->SetSortingLayerName("Foreground");
   glowSprite->sortingOrder = kOrderFire + 1;
-  glowSprite->color = Color(1, 0.7f, 0.3f, 0.85f);
+  glowSprite->color = Color(1, 0.7f, 0.3f, 0.9f);
+  glowSprite->sharedMaterial = Additive();
   glow->transform()->SetLocalScale({0, 0, 1});
   auto* breathPlayer = fire->AddComponent<ClipPlayer>();
   breathPlayer->AddClip(DragonTemplates::BreathClip());
@@ -221,6 +231,16 @@ GameObject* BuildDragon(const ItemRow& row) {
   dragon->fireClip = breathPlayer;
   dragon->mouth = mouth->transform();
   dragon->flashSprites = {bodySprite, nearWing, far};
+  // A hit lights the creature up: a brightening copy over each picture, unseen until then.
+  for (SpriteRenderer* base : {bodySprite, nearWing, far}) {
+    auto* overlay = Node("Flash", base->transform());
+    auto* sr = overlay->AddComponent<SpriteRenderer>(base->sprite);
+    sr->sharedMaterial = Additive();
+    sr->SetSortingLayerName(base->SortingLayerName());
+    sr->sortingOrder = base->sortingOrder + 1;
+    sr->color = Color(1, 1, 1, 0);
+    dragon->flashOverlays.emplace_back(sr);
+  }
   dragon->attack1Effect = BossEffects::Clash();
   dragon->attack2Effect = BossEffects::Ram();
   dragon->deadEffect = BossEffects::DragonDeath();
@@ -249,8 +269,8 @@ const std::shared_ptr<AnimationClip>& DragonTemplates::BreathClip() {
   static const std::shared_ptr<AnimationClip> clip = [] {
     auto c = AnimationClip::Create("Breath", 2.5f, false);
     // The glow in the jaw swells with the breath and dies with it.
-    AnimationCurve size = Smooth({{0, 0}, {0.15f, 1.3f}, {0.3f, 1.0f}, {0.6f, 1.2f}, {0.9f, 0.95f}, {1.2f, 1.25f},
-                                  {1.5f, 1.0f}, {1.8f, 1.15f}, {2.0f, 0.9f}, {2.25f, 0}, {2.5f, 0}});
+    AnimationCurve size = Smooth({{0, 0}, {0.15f, 2.1f}, {0.3f, 1.6f}, {0.6f, 1.9f}, {0.9f, 1.5f}, {1.2f, 2.0f},
+                                  {1.5f, 1.6f}, {1.8f, 1.85f}, {2.0f, 1.4f}, {2.25f, 0}, {2.5f, 0}});
     c->SetScale("Glow", size, size);
     c->AddEvent(2.5f, "EndAttackOfDragon");
     return c;
@@ -303,12 +323,13 @@ const std::shared_ptr<AnimatorController>& DragonTemplates::MoveController() {
     attack3->AddEvent(3.0f, "OnEndAttack3Event");
 
     // Spent: it shudders, slumps and sinks while fading.
-    auto die = AnimationClip::Create(Dragon::kDie, 2.2f, false);
-    die->SetPosition(kBody, Lin({{0, 0}, {0.1f, 0.08f}, {0.2f, -0.08f}, {0.3f, 0.06f}, {0.4f, -0.06f}, {0.5f, 0}}),
-                     Smooth({{0, 0}, {0.5f, 0.1f}, {2.2f, -1.6f}}));
-    die->SetRotation(kBody, Smooth({{0, 0}, {0.5f, 8}, {2.2f, -32}}));
+    // It comes back to its post from the blow that spent it, with about 1.5 s left.
+    auto die = AnimationClip::Create(Dragon::kDie, 1.5f, false);
+    die->SetPosition(kBody, Lin({{0, 0}, {0.08f, 0.08f}, {0.16f, -0.08f}, {0.24f, 0.06f}, {0.32f, -0.06f}, {0.4f, 0}}),
+                     Smooth({{0, 0}, {0.4f, 0.12f}, {1.5f, -1.5f}}));
+    die->SetRotation(kBody, Smooth({{0, 0}, {0.4f, 9}, {1.5f, -30}}));
     for (const std::string& part : {kSprite, kWingNearPicture, kWingFarPicture})
-      die->SetAlpha(part, Smooth({{0, 1}, {1.2f, 1}, {2.2f, 0.25f}}));
+      die->SetAlpha(part, Smooth({{0, 1}, {0.9f, 1}, {1.5f, 0.3f}}));
 
     auto c = AnimatorController::Create();
     c->AddTrigger(Dragon::kAttack1).AddTrigger(Dragon::kAttack2).AddBool(Dragon::kAttack3).AddTrigger(Dragon::kDie);

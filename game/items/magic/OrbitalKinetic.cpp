@@ -178,7 +178,7 @@ void OrbitalKinetic::FireOKFinish() {
 }
 
 void OrbitalKinetic::OnReset() {
-  StopCoroutine(_sequence);
+  if (_sequence.IsRunning()) StopCoroutine(_sequence);
   for (auto& ref : rockets)
     if (OSRocket* r = ref.Get()) Despawn(r->gameObject());
   rockets.clear();
@@ -256,7 +256,7 @@ void OSRocket::Arrive(int damage) {
   if (!explodeSFX.empty() && audioManager)
     audioManager->PlayerAudio(explodeSFX[static_cast<size_t>(Random::Range(0, static_cast<int>(explodeSFX.size())))]);
   if (CameraShaker* shaker = CameraShaker::Instance())
-    shaker->DoCameraShake(kineticType == OrbitalKineticType::Rocket ? 0.35f : 1.0f);
+    shaker->DoCameraShake(kineticType == OrbitalKineticType::Rocket ? 0.25f : 0.8f);
   if (kineticType == OrbitalKineticType::OribitalKinetic)
     if (OrbitalKinetic* k = owner.Get()) k->FireOKFinish();
 }

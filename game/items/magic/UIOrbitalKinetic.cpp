@@ -140,7 +140,7 @@ void UIOrbitalKinetic::OnRocketShoot(int index) {
   SetSlotLooks(colors[i <= 1 ? 0 : static_cast<size_t>(i - 1)]);
   if (Animator* a = anim.Get()) a->SetTrigger(kTriggers[i]);
   if (!IsActiveAndEnabled()) return;
-  StopCoroutine(_process);
+  if (_process.IsRunning()) StopCoroutine(_process);
   _process = StartCoroutine(Process());
 }
 

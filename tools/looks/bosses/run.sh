@@ -12,5 +12,7 @@ run dragon_sweep 170 dragon_sweep.txt
 run dragon_strike_back 229 dragon_strike_back.txt
 run dragon_ram 267 dragon_ram.txt
 run dragon_fire 250 dragon_fire.txt
-run dragon_falling 780 dragon_death.txt
-run dragon_gold 960 dragon_death.txt
+run dragon_falling 720 dragon_death.txt
+run dragon_vanish 774 dragon_death.txt
+run dragon_gold 852 dragon_death.txt
+run dragon_gold_burst 905 dragon_death.txt
