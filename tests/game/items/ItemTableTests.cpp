@@ -32,6 +32,8 @@
 #include "game/items/saws/AutoBuzzsaw.h"
 #include "game/items/saws/Buzzsaw.h"
 #include "game/items/saws/MovingSaw.h"
+#include "game/items/magic/Dragon.h"
+#include "game/items/magic/OrbitalKinetic.h"
 
 using namespace Engine;
 using namespace Thumperoo;
@@ -66,6 +68,8 @@ const Expected kBar[] = {
     {"auto_buzzsaw", "cold", "art/items/saws/icon_auto_buzzsaw.svg", typeid(AutoBuzzsawHandler)},
     {"moving_saw", "cold", "art/items/saws/icon_moving_saw.svg", typeid(MovingSawHandler)},
     {"candy", "stuff", "art/items/hazards/icon_candy.svg", typeid(CandyHandler)},
+    {"dragon", "stuff", "art/items/magic/icon_dragon.svg", typeid(DragonHandler)},
+    {"orbital_kinetic", "stuff", "art/items/magic/icon_orbital_kinetic.svg", typeid(OrbitalKineticHandler)},
     {"dynamite", "boom", "art/items/explosives/icon_dynamite.svg", typeid(PlaceableObjHandler)},
     {"f1_grenade", "boom", "art/items/explosives/icon_f1_grenade.svg", typeid(F1GrenadeHandler)},
     {"landmine", "boom", "art/items/explosives/icon_landmine.svg", typeid(LandmineHandler)},
@@ -124,7 +128,7 @@ TEST_F(ItemGameTest, TheTableMakesTodaysBarRegistryAndRecord) {
   EXPECT_EQ(registry()->CurrentStuffId(), "ak47");
   EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("gun")),
             (std::vector<std::string>{"ak47", "m16", "thompson", "machine_gun", "beretta", "musket", "gun_raid", "rack"}));
-  EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("stuff")), (std::vector<std::string>{"candy"}));
+  EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("stuff")), (std::vector<std::string>{"candy", "dragon", "orbital_kinetic"}));
   EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("cold")),
             (std::vector<std::string>{"katana", "sickle", "mace", "nailed_bat", "nunchaku", "war_hammer", "buzzsaw",
                                       "auto_buzzsaw", "moving_saw"}));

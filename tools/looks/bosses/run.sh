@@ -16,3 +16,10 @@ run dragon_falling 720 dragon_death.txt
 run dragon_vanish 774 dragon_death.txt
 run dragon_gold 852 dragon_death.txt
 run dragon_gold_burst 905 dragon_death.txt
+run orbital_aim 230 orbital.txt
+run orbital_rocket 300 orbital.txt
+run orbital_charge 750 orbital.txt
+run orbital_strike_falling 921 orbital.txt
+run orbital_strike 959 orbital.txt
+run orbital_after 972 orbital.txt
+run orbital_dragged 300 orbital_dragged.txt
