@@ -237,6 +237,8 @@ void OSRocket::LateUpdate() {
 
 void OSRocket::Arrive(int damage) {
   _landed = true;
+  // Its flight is over: nothing left for the pool's disable to stop.
+  _flight = Tween();
   Vector3 at = transform()->Position();
   Ref<OrbitalKinetic> owner = orbitalKinetic;
   if (kineticType == OrbitalKineticType::Rocket) {

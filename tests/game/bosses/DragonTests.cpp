@@ -229,7 +229,8 @@ TEST_F(DragonTest, FireBurnsOnlyTheHeadAndAtMostOnceInTwoSeconds) {
   EXPECT_EQ(burnt % dragon()->damageAttack3, 0);
   EXPECT_LE(burnt / dragon()->damageAttack3, 2) << "two seconds of breath, two seconds of immunity";
   for (auto& p : plonko()->Parts()) {
-    if (p.Get() != plonko()->Head()) EXPECT_EQ(p->CurHP(), p->MaxHP());
+    if (p.Get() == plonko()->Head()) continue;
+    EXPECT_EQ(p->CurHP(), p->MaxHP()) << ToString(p->BodyPartType());
   }
 
   Seconds(2.1f);
