@@ -35,7 +35,7 @@ std::shared_ptr<Material> Additive() {
   return m;
 }
 
-struct Spec {
+struct BurstLook {
   const char* name;
   const char* sprite;  // under assets/art/
   int count;
@@ -52,7 +52,7 @@ struct Spec {
   int order = 0;
 };
 
-ParticleSystem* Burst(GameObject* root, const Spec& s) {
+ParticleSystem* Burst(GameObject* root, const BurstLook& s) {
   auto* g = GameObject::Create(s.name, root->transform());
   auto* ps = g->AddComponent<ParticleSystem>();
   ps->main.loop = false;
@@ -89,10 +89,10 @@ ParticleSystem* Burst(GameObject* root, const Spec& s) {
   return ps;
 }
 
-GameObject* Effect(const char* name, float lifetime, std::initializer_list<Spec> specs) {
+GameObject* Effect(const char* name, float lifetime, std::initializer_list<BurstLook> looks) {
   auto* g = GameObject::Create(name);
   auto* play = g->AddComponent<BurstOnSpawn>();
-  for (const Spec& s : specs) play->systems.emplace_back(Burst(g, s));
+  for (const BurstLook& s : looks) play->systems.emplace_back(Burst(g, s));
   g->AddComponent<AutoDespawn>()->t = lifetime;
   return g;
 }
