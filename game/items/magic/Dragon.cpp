@@ -69,9 +69,30 @@ void Dragon::OnEnable() {
   SetYaw(180);
   ResetLooks();
   if (auto* host = IItemPanelHost::Host()) host->ShowDragonUI(this);
-  if (PlonkoController* p = plonko.Get()) p->EquipKnightWeapons(true);
+  if (PlonkoController* p = plonko.Get()) {
+    p->EquipKnightWeapons(true);
+    for (auto& w : p->rig.weapons)
+      if (GameObject* g = w.Get(); g && g->name == "Sword") {
+        _sword = g->transform();
+        if (!_swordRestKnown) _swordRest = g->transform()->LocalEulerAngles().z;
+        _swordRestKnown = true;
+      }
+  }
   if (StuffManager* m = StuffManager::Instance.Get()) m->RemoveAllStuffs(this, true);
   Stuff::OnEnable();
+}
+
+void Dragon::KnightStrikesBack() {
+  Transform* sword = _sword.Get();
+  if (!sword) return;
+  // A cut toward the dragon and back to the guard.
+  _swordSwing.Kill();
+  Ref<Transform> blade = sword;
+  const float rest = _swordRest;
+  sword->SetLocalEulerAngles({0, 0, rest});
+  _swordSwing = Tweens::RotateLocalZ(sword, rest + 70 * Facing(), 0.08f).WithEase(Ease::OutQuad).OnComplete([blade, rest] {
+    if (Transform* t = blade.Get()) Tweens::RotateLocalZ(t, rest, 0.2f).WithEase(Ease::InOutSine);
+  });
 }
 
 void Dragon::OnDisable() {
@@ -81,6 +102,11 @@ void Dragon::OnDisable() {
   HitBoxOff();
   _move.Kill();
   if (ParticleSystem* f = fire.Get()) f->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+  _swordSwing.Kill();
+  if (Transform* sword = _sword.Get(); sword && _swordRestKnown) {
+    Tweens::KillTarget(sword);
+    sword->SetLocalEulerAngles({0, 0, _swordRest});
+  }
   if (PlonkoController* p = plonko.Get()) p->EquipKnightWeapons(false);
   Stuff::OnDisable();
 }
@@ -397,6 +423,7 @@ void DragonPower::OnTriggerEnter2D(Collider2D&) {
     if (d) {
       const Template& fx = damage != 0 ? d->attack2Effect : d->attack1Effect;
       if (fx) Pool::Spawn(fx, {p.x, p.y, 0});
+      if (damage == 0) d->KnightStrikesBack();
     }
     character->TakeDamageForAllPart(damage);
     if (d && d->attackSFX && d->audioManager) d->audioManager->PlayerAudio(d->attackSFX);

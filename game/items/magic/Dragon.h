@@ -121,6 +121,8 @@ class Dragon : public Stuff, public Engine::IPointerDownHandler {
   Engine::Vector3 HpLocation() const;
   // A flame reached the head: it burns unless inside its immunity.
   void PlonkoTakeDamageBySkill3(BodyPart* head);
+  // The knight's sword cuts at the dragon as the charge meets it.
+  void KnightStrikesBack();
   // Idle: not moving, attacking or dead.
   bool Idle() const { return !isMoving && !isAttacking && !isDead; }
   // +1 facing right, -1 facing left.
@@ -176,6 +178,10 @@ class Dragon : public Stuff, public Engine::IPointerDownHandler {
   Engine::Coroutine _flash;
   bool _dying = false;
   float _yaw = 180;
+  Engine::Ref<Engine::Transform> _sword;
+  float _swordRest = 0;
+  bool _swordRestKnown = false;
+  Engine::Tween _swordSwing;
   AttackType _attack = AttackType::Attack1;
   int _attackSerial = 0, _breathSerial = -1;
   std::vector<Engine::Color> _lookColors;  // each flash sprite's own colour
