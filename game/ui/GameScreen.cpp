@@ -9,6 +9,8 @@
 //                  stay live and look it
 //   item bar, gear
 //   death card     over the bar, so a banner raising the bar never covers it
+//   item panels    the panels items open (the voodoo kill panel), full screen over the
+//                  bar and the card, under the settings panel that pauses them
 //   settings panel pauses the game; over the death card, so its rows take taps and the
 //                  card's revive waits under it
 //   ad cards       the no-ads panel and the ad stand-in's cards, over everything
@@ -370,6 +372,7 @@ void BuildItemPanels(UIManager* ui, Transform* canvas) {
   }
   ui->uIDragon = ui->FindPanel("UIDragon");
   ui->uIOrbitalKinetic = ui->FindPanel("UIOrbitalKinetic");
+  ui->uIVodooDoll = ui->FindPanel("UIVodooDoll");
 }
 
 }  // namespace

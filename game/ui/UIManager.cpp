@@ -433,6 +433,13 @@ void UIManager::HideOrbitalKineticUI() {
   if (ItemPanel* p = uIOrbitalKinetic.Get()) p->Hide();
 }
 
+bool UIManager::ShowVodooUI(Stuff* doll, bool isHeart) {
+  ItemPanel* panel = uIVodooDoll.Get();
+  if (!panel) return false;
+  panel->ShowAs(doll, isHeart ? 1 : 0);
+  return true;
+}
+
 void UIManager::OnButtonRevive() {
   PlayClick();
   if (GameObject* canvas = plonkoDieCanvas.Get()) canvas->SetActive(false);

@@ -73,9 +73,9 @@ class UIManager : public Engine::MonoBehaviour,
   float plonkoInstantDieCanvasDelay = 2;
   Engine::Ref<Engine::GameObject> noAdsPanel;
   // The panels the item families registered, built hidden on the canvas, by name; the
-  // dragon's and the orbital platform's are also held under their own names.
+  // dragon's, the orbital platform's and the voodoo doll's are also held under their own.
   std::map<std::string, Engine::Ref<ItemPanel>> itemPanels;
-  Engine::Ref<ItemPanel> uIDragon, uIOrbitalKinetic;
+  Engine::Ref<ItemPanel> uIDragon, uIOrbitalKinetic, uIVodooDoll;
   std::shared_ptr<Engine::AudioMixerGroup> masterMixer;
 
   Engine::Ref<PlonkoController> plonko;
@@ -117,6 +117,9 @@ class UIManager : public Engine::MonoBehaviour,
   void HideDragonUI() override;
   void ShowOrbitalKineticUI() override;
   void HideOrbitalKineticUI() override;
+  // Shows the voodoo kill panel for the doll, on the heart or the brain; false when the
+  // screen has none.
+  bool ShowVodooUI(Stuff* doll, bool isHeart) override;
   // The death canvas's revive control: brings the character back and hides the canvas.
   void OnButtonRevive();
   void OnButtonCloseNoAds();

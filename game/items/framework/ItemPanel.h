@@ -1,6 +1,7 @@
 #pragma once
 // A panel an item opens on the game's screen (the dragon's duel with its health bars and
-// timing bar, the orbital platform's rocket and charge display). The item's family builds
+// timing bar, the orbital platform's rocket and charge display, the voodoo doll's kill
+// panel). The item's family builds
 // and drives it; it registers the builder by name (ItemRegistry::Panel), and the screen
 // layer builds every registered panel on its game canvas, hidden, and shows or hides one
 // when an item asks through IItemPanelHost, which the screen implements. So the screen
@@ -17,6 +18,12 @@ class ItemPanel : public Engine::MonoBehaviour {
  public:
   // Shows the panel for the object that opened it (may be null).
   virtual void Show(Stuff* owner);
+  // The same with the face it should show (the voodoo kill panel's: 1 the heart, 0 the
+  // brain); a panel with one face just shows.
+  virtual void ShowAs(Stuff* owner, int variant) {
+    (void)variant;
+    Show(owner);
+  }
   virtual void Hide();
   bool Shown() const;
 };
@@ -33,6 +40,9 @@ class IItemPanelHost {
   virtual void HideDragonUI() = 0;
   virtual void ShowOrbitalKineticUI() = 0;
   virtual void HideOrbitalKineticUI() = 0;
+  // Shows the voodoo kill panel for `doll`, on the heart or the brain. False when the
+  // screen has no such panel (the caller then does without it).
+  virtual bool ShowVodooUI(Stuff* doll, bool isHeart) = 0;
 
   // The screen, set by the screen itself (a component implementing this face).
   static inline Engine::Ref<Engine::MonoBehaviour> host;

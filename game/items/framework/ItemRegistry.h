@@ -63,6 +63,7 @@ class ItemRegistry {
   const HandlerFactory* FindHandler(const std::string& name) const;
   // The template of that name; empty, with a report, when none is registered.
   Engine::Template FindTemplate(const std::string& name) const;
+  // Whether a family registers a template of that name (no report when none does).
   // The template the row names under `key`: empty, with a report naming the item, when
   // the row names none or one no family registered.
   Engine::Template TemplateOf(const ItemRow& row, const std::string& key) const;
