@@ -55,6 +55,7 @@ void VodooDoll::OnEnable() {
   currentNeedle = 0;
   isDead = false;
   _killPending = false;
+  _panelsOpened = 0;
   SetFade(0, false);
   PlonkoController* p = plonko.Get();
   if (p) {

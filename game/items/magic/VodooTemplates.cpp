@@ -391,7 +391,7 @@ GameObject* BuildKillPanel() {
   panel->brainContent = brain->gameObject();
   panel->dollXrayClip = Sound(row, "xray", "magic/voodoo_xray.ogg");
   panel->dollCritClip = Sound(row, "crit", "magic/voodoo_crit.ogg");
-  panel->plonkoHurt = Sound(row, "cry", "voice/yelling/aaaaah_long.ogg");
+  panel->plonkoHurt = Sound(row, "cry", "voice/hurt_melee/yeow.ogg");
   return root->gameObject();
 }
 

@@ -29,6 +29,8 @@
 #include "game/items/melee/NailedBat.h"
 #include "game/items/melee/Nunchaku.h"
 #include "game/items/melee/Sickle.h"
+#include "game/items/magic/BookOfTheDarkArt.h"
+#include "game/items/magic/VodooDoll.h"
 #include "game/items/saws/AutoBuzzsaw.h"
 #include "game/items/saws/Buzzsaw.h"
 #include "game/items/saws/MovingSaw.h"
@@ -68,6 +70,8 @@ const Expected kBar[] = {
     {"auto_buzzsaw", "cold", "art/items/saws/icon_auto_buzzsaw.svg", typeid(AutoBuzzsawHandler)},
     {"moving_saw", "cold", "art/items/saws/icon_moving_saw.svg", typeid(MovingSawHandler)},
     {"candy", "stuff", "art/items/hazards/icon_candy.svg", typeid(CandyHandler)},
+    {"voodoo_doll", "stuff", "art/items/magic/icon_voodoo_doll.svg", typeid(VodooDollHandler)},
+    {"book", "stuff", "art/items/magic/icon_book.svg", typeid(BookOfTheDarkArtHandler)},
     {"dragon", "stuff", "art/items/magic/icon_dragon.svg", typeid(DragonHandler)},
     {"orbital_kinetic", "stuff", "art/items/magic/icon_orbital_kinetic.svg", typeid(OrbitalKineticHandler)},
     {"dynamite", "boom", "art/items/explosives/icon_dynamite.svg", typeid(PlaceableObjHandler)},
@@ -128,7 +132,8 @@ TEST_F(ItemGameTest, TheTableMakesTodaysBarRegistryAndRecord) {
   EXPECT_EQ(registry()->CurrentStuffId(), "ak47");
   EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("gun")),
             (std::vector<std::string>{"ak47", "m16", "thompson", "machine_gun", "beretta", "musket", "gun_raid", "rack"}));
-  EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("stuff")), (std::vector<std::string>{"candy", "dragon", "orbital_kinetic"}));
+  EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("stuff")),
+            (std::vector<std::string>{"candy", "voodoo_doll", "book", "dragon", "orbital_kinetic"}));
   EXPECT_EQ(ButtonIds(ui()->ScrollViewOf("cold")),
             (std::vector<std::string>{"katana", "sickle", "mace", "nailed_bat", "nunchaku", "war_hammer", "buzzsaw",
                                       "auto_buzzsaw", "moving_saw"}));
