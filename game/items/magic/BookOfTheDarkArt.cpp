@@ -277,6 +277,12 @@ void BookOfTheDarkArt::Handle_EndDragRight() {
   }
 }
 
+void BookOfTheDarkArt::Handle_EndDragLeft() {
+  // A left page let go short of the middle falls back too: its spread's symbol comes back
+  // as it does under a right page falling back.
+  Handle_EndDragRight();
+}
+
 void BookOfTheDarkArt::Handle_Float(float value) {
   if (_matDissolve) _matDissolve->SetFloat("_fade", value);
 }

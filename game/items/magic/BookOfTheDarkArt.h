@@ -64,7 +64,7 @@ class BookOfTheDarkArt : public Stuff {
   void Handle_OnFlip();
   void Handle_BeginDrag();
   void Handle_EndDragRight();
-  void Handle_EndDragLeft() {}
+  void Handle_EndDragLeft();
   void Handle_Float(float value);
   void Handle_IsPatternDone(bool done);
   void ResetBook();

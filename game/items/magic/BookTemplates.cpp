@@ -119,11 +119,12 @@ DrawPatternController* BuildSymbol(const nlohmann::ordered_json& def, Transform*
   // the finger finds them first.
   const ArtInfo& info = ItemArt::Of("art/" + art);
   std::vector<PointController*> points;
+  static const char* const kPointNames[] = {"p0", "p1", "p2", "p3", "p4"};
   for (int i = 0; i < 5; ++i) {
-    const std::string name = "p" + std::to_string(i);
+    const std::string name = kPointNames[i];
     if (!info.HasPoint(name)) break;
     Vector2 px = info.Point(name);
-    auto* p = Child("Point " + std::to_string(i), g->transform(), px * (1 / kPixelsPerUnit), -0.1f);
+    auto* p = Child("Point " + std::to_string(i), g->transform(), px * (1 / kPixelsPerUnit), -0.3f);
     symbol->_looks.emplace_back(SpriteOn(p, Art("magic_point.svg"), kDot));
     // The lit look on an object of its own over the dot.
     auto* glow = SpriteOn(Child("Lit", p->transform()), Art("magic_point_lit.svg"), kLit);
@@ -190,7 +191,7 @@ GameObject* Grip(const std::string& name, Transform* parent, Vector2 at, bool ri
   auto* sr = SpriteOn(g, Art("book_corner.svg"), kGrip);
   sr->flipX = !right;
   auto* c = g->AddComponent<BoxCollider2D>();
-  c->SetSize({0.9f, 0.9f});
+  c->SetSize({0.75f, 0.75f});
   c->SetIsTrigger(true);
   auto* grip = g->AddComponent<PageGrip>();
   grip->book = view;
@@ -307,9 +308,10 @@ GameObject* BuildBook() {
   view->rightLeaf->sharedMaterial = book->_matDissolve;
   view->turnFront = Leaf("Turning Leaf", pages->transform(), view->rightLeafArt, kTurning);
   view->turnBack = Leaf("Turning Leaf Back", pages->transform(), view->leftLeafArt, kTurning);
-  const float low = view->spine.y - view->leafHeight * 0.5f + 0.32f;
-  view->rightGrip = Grip("Right Grip", pages->transform(), {view->spine.x + view->leafLength - 0.3f, low}, true, view);
-  view->leftGrip = Grip("Left Grip", pages->transform(), {view->spine.x - view->leafLength + 0.3f, low}, false, view);
+  // At the outer lower corners, behind the symbols' points (which the finger finds first).
+  const float low = view->spine.y - view->leafHeight * 0.5f + 0.26f;
+  view->rightGrip = Grip("Right Grip", pages->transform(), {view->spine.x + view->leafLength - 0.26f, low}, true, view);
+  view->leftGrip = Grip("Left Grip", pages->transform(), {view->spine.x - view->leafLength + 0.26f, low}, false, view);
   view->leftGrip->SetActive(false);
   book->_book = view;
   book->_rightHotSpot = view->rightGrip;

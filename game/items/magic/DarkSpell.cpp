@@ -112,11 +112,11 @@ PiecePose Swell(BodyPartType type, Vector2, float t) {
   const float g = Smooth(0, 1.5f, t) * (1 - Smooth(2.1f, 2.3f, t));
   PiecePose p;
   if (type == BodyPartType::Head) {
-    float s = 1 + 0.6f * g + 0.05f * g * Wave(5, t);
+    float s = 1 + 0.5f * g + 0.05f * g * Wave(5, t);
     // The snap back overshoots a little before it settles.
     if (t > 2.2f) s -= 0.25f * std::sin(kPi * Mathf::Clamp01((t - 2.2f) / 0.4f));
     p.scale = {s, s};
-    p.offset = {0, 0.3f * g};
+    p.offset = {0, 0.12f * g};
   } else if (type == BodyPartType::Body) {
     p.scale = {1 + 0.12f * g, 1 - 0.1f * g};
   } else if (IsHand(type)) {

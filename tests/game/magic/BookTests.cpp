@@ -179,16 +179,35 @@ TEST_F(BookTest, TheSpreadsEachShowASymbolAndTheLastHasNoPageToTurn) {
   OpenAndRead();
   EXPECT_EQ(Symbol(), nullptr) << "the first spread has none";
   std::set<int> spells;
+  std::vector<DrawPatternController*> shown;
   for (int spread = 1; spread <= 3; ++spread) {
     NextSpread();
     ASSERT_NE(Symbol(), nullptr);
     EXPECT_TRUE(Symbol()->gameObject()->ActiveSelf());
     spells.insert(Symbol()->_patternIndex);
+    shown.push_back(Symbol());
   }
   EXPECT_EQ(spells, (std::set<int>{1, 2, 3})) << "three symbols, one for each spell";
   EXPECT_EQ(Pages()->currentPage, 6);
   EXPECT_FALSE(Book()->_rightHotSpot->ActiveSelf()) << "no page follows the last spread";
-  EXPECT_TRUE(Pages()->leftGrip->ActiveSelf()) << "but the pages can be turned back";
+  ASSERT_TRUE(Pages()->leftGrip->ActiveSelf()) << "but the pages can be turned back";
+  const Vector3 left = Pages()->leftGrip->transform()->Position();
+  const float span = 2 * Pages()->leafLength * Pages()->transform()->LossyScale().x;
+  {
+    SCOPED_TRACE("a left page let fall back");
+    Slide({left, left + Vector3{span * 0.25f, 0.15f, 0}}, 24, 0.1f);
+    ASSERT_TRUE(RunUntil([this] { return !Pages()->Turning(); }, 2));
+    EXPECT_EQ(Pages()->currentPage, 6);
+    EXPECT_TRUE(shown[2]->gameObject()->ActiveSelf()) << "its spread's symbol comes back";
+  }
+  {
+    SCOPED_TRACE("a page turned back");
+    Slide({left, left + Vector3{span * 0.8f, 0.15f, 0}}, 24, 0.1f);
+    ASSERT_TRUE(RunUntil([this] { return Pages()->currentPage == 4 && !Pages()->Turning(); }, 2));
+    EXPECT_EQ(Symbol(), shown[1]) << "the spread before shows its own symbol again";
+    EXPECT_FALSE(shown[2]->gameObject()->ActiveSelf());
+    EXPECT_TRUE(Book()->_rightHotSpot->ActiveSelf());
+  }
 }
 
 TEST_F(BookTest, TracingASymbolDrawsItsLinesOnlyFromPointToJoinedPoint) {
