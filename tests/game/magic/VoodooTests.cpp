@@ -290,8 +290,9 @@ TEST_F(VoodooTest, TheDollStaysWhenAnotherItemIsChosenAndTakingItAwayLetsTheChar
     EXPECT_TRUE(b->Linked()) << b->gameObject()->name;
     EXPECT_EQ(b->RgBody2D()->BodyType(), RigidbodyType2D::Dynamic) << b->gameObject()->name;
     EXPECT_EQ(b->Catched(), 0);
-    if (b != p->Torso())
+    if (b != p->Torso()) {
       EXPECT_TRUE(b->gameObject()->GetComponents<TargetJoint2D>().empty()) << "no binding joint is left: " << b->gameObject()->name;
+    }
     EXPECT_FLOAT_EQ(b->RgBody2D()->AngularDrag(), drag[i]) << "it turns as freely as before";
   }
   Seconds(1.1f);
