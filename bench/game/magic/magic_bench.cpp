@@ -40,6 +40,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/Prefs.h"
+#include "engine/services/Container.h"
+#include "game/ads/AppLovinAds.h"
 #include "game/character/PlonkoController.h"
 #include "game/frame/Boot.h"
 #include "game/frame/LoadingScreen.h"
@@ -186,6 +188,9 @@ std::string Circuit(const std::vector<Vector3>& points, float t, float seconds, 
 }
 
 void Select(const std::string& id) {
+  // The idle runs are long: a tap after them would bring the continue screen over the bar
+  // (its interval runs in real time), which is the ads' business, not what is measured.
+  if (AppLovinAds* ads = Container::Project().TryResolve<AppLovinAds>()) ads->continueAdsCounter = 0;
   ItemBarScript::LoadScript(std::to_string(Time::unscaledTime) + " select " + id + "\n");
   for (int i = 0; i < 600 && InputScript::IsRunning(); ++i) Frames(1);
 }

@@ -491,6 +491,11 @@ void VodooDollHandler::Start() {
     j["dragging"] = d->isDragPlonko ? ToString(d->currentPart) : "";
     j["killPanels"] = d->PanelsOpened();
     j["killPending"] = d->KillPending();
+    // Free needle marks of each region, from the right and from the left.
+    nlohmann::ordered_json free = nlohmann::ordered_json::object();
+    for (auto& ref : d->dollMasks)
+      if (VodooDollMask* m = ref.Get()) free[ToString(m->part)] = {m->FreeMarks(false), m->FreeMarks(true)};
+    j["freeMarks"] = std::move(free);
     return j;
   });
 }

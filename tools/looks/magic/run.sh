@@ -8,8 +8,9 @@
 # by make_scripts.py from the items' layout; the frames below follow their timings.
 look_out=/tmp/magic-looks
 . "$(dirname "$0")/../common.sh"
-# run NAME FRAME INPUT
-run() { play "$1" "$2" --input "$here/$3" --report "$out/$1.json"; }
+# run NAME FRAME INPUT. The continue screen (every 30 s of play by default) is the ads'
+# business, not these pictures': the long runs push it out of their way.
+run() { play "$1" "$2" --remote-config "$here/quiet_ads.json" --input "$here/$3" --report "$out/$1.json"; }
 run half_traced "${HALF_FRAME:-770}" half_traced.txt
 run page_turn "${TURN_FRAME:-772}" page_turn.txt
 run spell_1 "${SPELL1_FRAME:-1085}" spell_1.txt
