@@ -178,6 +178,7 @@ TEST_F(BookTest, TheBookComesInFrightensAndLiftsTheCharacterAndTheRoomGoesDark) 
 TEST_F(BookTest, TheSpreadsEachShowASymbolAndTheLastHasNoPageToTurn) {
   OpenAndRead();
   EXPECT_EQ(Symbol(), nullptr) << "the first spread has none";
+  Audio::ClearRecorded();
   std::set<int> spells;
   std::vector<DrawPatternController*> shown;
   for (int spread = 1; spread <= 3; ++spread) {
@@ -188,6 +189,8 @@ TEST_F(BookTest, TheSpreadsEachShowASymbolAndTheLastHasNoPageToTurn) {
     shown.push_back(Symbol());
   }
   EXPECT_EQ(spells, (std::set<int>{1, 2, 3})) << "three symbols, one for each spell";
+  EXPECT_EQ(Heard("book_symbol_show"), 3) << "each turn shows the next symbol only, not the last one again";
+  EXPECT_EQ(Heard("book_flip_end"), 3);
   EXPECT_EQ(Pages()->currentPage, 6);
   EXPECT_FALSE(Book()->_rightHotSpot->ActiveSelf()) << "no page follows the last spread";
   ASSERT_TRUE(Pages()->leftGrip->ActiveSelf()) << "but the pages can be turned back";

@@ -301,3 +301,45 @@ TEST_F(VoodooTest, TheDollStaysWhenAnotherItemIsChosenAndTakingItAwayLetsTheChar
   EXPECT_TRUE(p->Dragger()->IsActiveAndEnabled());
   ExpectDraggable(p);
 }
+
+TEST_F(VoodooTest, WithNoKillPanelToShowALethalStabKillsAtOnce) {
+  SelectAndWaitBound();
+  ui()->uIVodooDoll.Reset();  // a screen without the panel
+  Doll()->damagePercent = 100;
+  WaitForNeedle();
+  Stab(VodooPart::Body);
+  EXPECT_TRUE(plonko()->IsDead()) << "the blow lands now instead of never";
+  EXPECT_EQ(plonko()->Torso()->CurHP(), 0);
+  EXPECT_EQ(Doll()->PanelsOpened(), 0);
+}
+
+TEST_F(VoodooTest, ADeathLetsTheBodyGoAndTheDollComesBackOnlyForALivingCharacter) {
+  SelectAndWaitBound();
+  VodooDoll* doll = Doll();
+  PlonkoController* p = plonko();
+  // Killed by something else while bound.
+  p->Head()->GetDamage(p->Head()->CurHP(), DamageType::ByGun);
+  ASSERT_TRUE(p->IsDead());
+  Frames(2);
+  EXPECT_TRUE(doll->isDead);
+  EXPECT_EQ(doll->headJoint.Get(), nullptr) << "the binding lets go";
+  EXPECT_EQ(doll->leftJoint.Get(), nullptr);
+  Seconds(1.2f);
+  EXPECT_EQ(doll->bodyJoint.Get(), nullptr) << "the dead torso is let down, then let go";
+  // Fade away (1 s + 4 s) and the wait (5 s): a dead body is not bound again.
+  Seconds(11);
+  EXPECT_TRUE(doll->isDead);
+  EXPECT_FALSE(doll->talisman->IsChildOf(p->Torso()->transform()) && doll->talismanMaterial->Fade() > 0);
+  for (auto& part : p->Parts()) {
+    const size_t ropesAndNeck = part.Get() == p->Torso() ? 3 : 0;
+    EXPECT_EQ(part->gameObject()->GetComponents<TargetJoint2D>().size(), ropesAndNeck)
+        << "no binding joint on " << part->gameObject()->name;
+  }
+  // Whole again without a revival (the bin's way), the doll binds it as it came.
+  p->Recycle({0, -0.2f}, 0.2f);
+  Seconds(1.5f);
+  ASSERT_FALSE(p->IsDead());
+  ASSERT_TRUE(RunUntil([doll] { return doll->isReady && !doll->isDead; }, 3)) << "the doll is back";
+  EXPECT_NE(doll->bodyJoint.Get(), nullptr);
+  EXPECT_EQ(doll->currentNeedle, 0) << "its needles start again";
+}
