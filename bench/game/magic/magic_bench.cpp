@@ -52,7 +52,7 @@
 #include "game/items/magic/DrawPatternController.h"
 #include "game/items/magic/PageCurlBook.h"
 #include "game/items/magic/VodooDoll.h"
-#include "game/items/magic/VodooDollParts.h"
+#include "game/items/magic/VodooDollRegions.h"
 #include "game/ui/ItemBarScript.h"
 #include "game/ui/UIManager.h"
 

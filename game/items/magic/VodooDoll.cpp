@@ -18,7 +18,7 @@
 #include "game/items/framework/ItemPanel.h"
 #include "game/items/framework/StuffManager.h"
 #include "game/items/magic/DarkSpell.h"
-#include "game/items/magic/VodooDollParts.h"
+#include "game/items/magic/VodooDollRegions.h"
 #include "game/items/magic/VodooNeedle.h"
 
 namespace Thumperoo {

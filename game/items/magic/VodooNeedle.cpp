@@ -10,7 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/items/framework/ItemArt.h"
-#include "game/items/magic/VodooDollParts.h"
+#include "game/items/magic/VodooDollRegions.h"
 
 namespace Thumperoo {
 

@@ -18,7 +18,7 @@
 #include "game/items/framework/ItemTable.h"
 #include "game/items/magic/UIVodooDoll.h"
 #include "game/items/magic/VodooDoll.h"
-#include "game/items/magic/VodooDollParts.h"
+#include "game/items/magic/VodooDollRegions.h"
 #include "game/items/magic/VodooNeedle.h"
 
 namespace Thumperoo {

@@ -10,7 +10,7 @@
 #include "game/items/magic/DarkSpell.h"
 #include "game/items/magic/UIVodooDoll.h"
 #include "game/items/magic/VodooDoll.h"
-#include "game/items/magic/VodooDollParts.h"
+#include "game/items/magic/VodooDollRegions.h"
 #include "game/items/magic/VodooNeedle.h"
 #include "game/magic/MagicFixture.h"
 

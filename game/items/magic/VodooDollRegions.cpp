@@ -1,4 +1,4 @@
-#include "game/items/magic/VodooDollParts.h"
+#include "game/items/magic/VodooDollRegions.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
