@@ -17,7 +17,7 @@ void Register(ItemRegistry& r) {
   r.Template("VodooDoll", &VodooTemplates::Doll);
   r.Template("VodooNeedle", &VodooTemplates::Needle);
   // The kill panel the screen builds into its canvas (see ItemPanel.h).
-  r.Panel("UIVodooDoll", &VodooTemplates::BuildKillPanel);
+  r.Panel("UIVodooDoll", &VodooTemplates::KillPanelOn);
 }
 
 const ItemFamily kMagic("magic", &Register);

@@ -407,7 +407,7 @@ const Template& VodooTemplates::Needle() {
   return t;
 }
 
-ItemPanel* VodooTemplates::BuildKillPanel(Transform* canvas) {
+ItemPanel* VodooTemplates::KillPanelOn(Transform* canvas) {
   GameObject* g = KillPanel().GetFactory()();
   auto* panel = g ? g->GetComponent<ItemPanel>() : nullptr;
   if (!panel) {

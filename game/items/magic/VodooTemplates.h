@@ -11,10 +11,10 @@ struct VodooTemplates {
   static constexpr const char* kItemId = "voodoo_doll";
   static const Engine::Template& Doll();
   static const Engine::Template& Needle();
-  // A screen panel (see ItemPanel.h), registered as "UIVodooDoll"; BuildKillPanel makes it
+  // A screen panel (see ItemPanel.h), registered as "UIVodooDoll"; KillPanelOn makes it
   // on the screen's canvas.
   static const Engine::Template& KillPanel();
-  static ItemPanel* BuildKillPanel(Engine::Transform* canvas);
+  static ItemPanel* KillPanelOn(Engine::Transform* canvas);
 };
 
 }  // namespace Thumperoo
