@@ -19,6 +19,9 @@
 #include "game/frame/Boot.h"
 #include "game/frame/Report.h"
 #include "game/frame/Platform.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebHost.h"
+#endif
 
 namespace {
 
@@ -120,6 +123,18 @@ bool ScheduleScreenshot(const std::string& value, std::string* error) {
   return true;
 }
 
+// What every run does at its end, whoever ran the frames: the quit event, the closing
+// line and the report.
+int EndRun(int code) {
+  using namespace Engine;
+  Thumperoo::AppLifecycle::NotifyQuit();
+  Debug::Log("Ran ", Time::frameCount, " frames, ", Time::time, " s of game time");
+  if (auto report = Application::options.Get("--report")) {
+    if (report->empty() || !Thumperoo::GameReport::Write(*report)) code = code ? code : 1;
+  }
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,15 +193,16 @@ int main(int argc, char** argv) {
   else
     Thumperoo::BootGame();
 
-  int code = Application::Run();
-  Thumperoo::AppLifecycle::NotifyQuit();
-  Debug::Log("Ran ", Time::frameCount, " frames, ", Time::time, " s of game time");
-  if (auto report = options.Get("--report")) {
-    if (report->empty() || !Thumperoo::GameReport::Write(*report)) code = code ? code : 1;
-  }
+#ifdef __EMSCRIPTEN__
+  // The page calls back once per display frame from here on; main is done.
+  Thumperoo::WebHost::Run(EndRun);
+  return 0;
+#else
+  int code = EndRun(Application::Run());
   Audio::Shutdown();
   Graphics::Shutdown();
   Window::Close();
   SDL_Quit();
   return code;
+#endif
 }

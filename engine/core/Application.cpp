@@ -33,6 +33,12 @@ int nextHookId = 1;
 bool quitRequested = false;
 int exitCode = 0;
 float fixedAccumulator = 0;
+int runFrames = 0;  // frames since BeginRun
+
+bool RunOver() {
+  const int budget = Application::options.frames;
+  return quitRequested || (budget >= 0 && runFrames >= budget);
+}
 }  // namespace
 
 bool AppOptions::Has(const std::string& flag) const {
@@ -166,12 +172,26 @@ void Application::RunFrame(float realDeltaTime) {
   RunHooks(FramePhase::EndOfFrame);
 }
 
+void Application::BeginRun() {
+  if (options.seedGiven || options.headless) Random::InitState(options.seed);
+  runFrames = 0;
+}
+
+bool Application::StepRun(float realDeltaTime) {
+  if (RunOver()) return false;
+  RunFrame(realDeltaTime);
+  ++runFrames;
+  return !RunOver();
+}
+
+int Application::ExitCode() { return exitCode; }
+
 int Application::Run() {
   using Clock = std::chrono::steady_clock;
-  if (options.seedGiven || options.headless) Random::InitState(options.seed);
+  BeginRun();
   auto last = Clock::now();
   int frames = 0;
-  while (!quitRequested && (options.frames < 0 || frames < options.frames)) {
+  while (!RunOver()) {
     float dt;
     if (options.headless) {
       dt = headlessFrameTime;
@@ -182,7 +202,7 @@ int Application::Run() {
       dt = std::clamp(dt, 0.0f, 1.0f / 3.0f);
       if (frames == 0) dt = 1.0f / 60.0f;
     }
-    RunFrame(dt);
+    StepRun(dt);
     ++frames;
     if (!options.headless && targetFrameRate > 0) {
       auto budget = std::chrono::duration<float>(1.0f / static_cast<float>(targetFrameRate));
@@ -212,6 +232,7 @@ void Application::ResetForTests() {
   quitRequested = false;
   exitCode = 0;
   fixedAccumulator = 0;
+  runFrames = 0;
   suspended = false;
   targetFrameRate = -1;
   options = AppOptions{};

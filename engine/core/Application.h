@@ -53,6 +53,12 @@ class Application {
   static void RunFrame(float realDeltaTime);
   // Runs frames until Quit() or options.frames; returns the exit code.
   static int Run();
+  // For hosts that own the loop and call back once per display frame (the browser):
+  // BeginRun once (what Run does first), then StepRun each frame until it returns false.
+  static void BeginRun();
+  // Runs one frame unless the run is over; false once it is (Quit() or options.frames).
+  static bool StepRun(float realDeltaTime);
+  static int ExitCode();
   static void Quit(int exitCode = 0);
   static bool IsQuitRequested();
 

@@ -159,8 +159,11 @@ void Window::PumpEvents() {
   if (!W().window) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  // Nothing to show while minimised: don't spin a core drawing it.
+  // Nothing to show while minimised: don't spin a core drawing it. (A browser stops
+  // calling back for a hidden page by itself, and would only busy-wait here.)
+#ifndef __EMSCRIPTEN__
   if (Application::suspended) SDL_Delay(30);
+#endif
 }
 
 }  // namespace Engine

@@ -115,6 +115,7 @@ void MoveAside(const std::string& path, const std::string& reason) {
   if (std::rename(path.c_str(), target.c_str()) == 0) {
     Debug::LogError("Prefs: ", path, " could not be read (", reason, "); it is kept as ", target,
                     " and the preferences start empty");
+    if (Prefs::onFileChanged) Prefs::onFileChanged();
   } else {
     Debug::LogError("Prefs: ", path, " could not be read (", reason, ") nor moved aside (", std::strerror(errno),
                     "); the preferences start empty");
@@ -282,6 +283,7 @@ bool Flush() {
     }
   }
   s.dirty = s.retryBlocked = false;
+  if (!s.inMemory && Prefs::onFileChanged) Prefs::onFileChanged();
   return true;
 }
 

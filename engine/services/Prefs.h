@@ -22,10 +22,15 @@
 //
 // Reading a key as another type than it was stored as gives the default.
 //
+// onFileChanged runs after each change that reached the directory: a completed write,
+// or a corrupt file moved aside. Storage that must be flushed beyond the file system
+// (the browser's IndexedDB) hooks in there.
+//
 // Tests: after Application::ResetForTests the store is empty and, unless a directory
 // is set (SetDirectory or options.dataDir), it keeps its "file" in memory, so a test
 // never writes into the real data directory; Shutdown() followed by any access still
 // behaves like a restart.
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -57,6 +62,8 @@ class Prefs {
   // $XDG_DATA_HOME/thumperoo or ~/.local/share/thumperoo; "" without a home.
   static std::string DefaultDirectory();
   static std::string FilePath();
+
+  static inline std::function<void()> onFileChanged;
 };
 
 }  // namespace Engine

@@ -55,10 +55,11 @@ nlohmann::ordered_json GameReport::Build() {
   j["camera"] = cam;
   // A copy: a section may add or remove sections while it is written.
   auto sections = Sections();
-  for (auto& [key, section] : sections) {
+  for (auto& entry : sections) {
+    const Section& section = entry.second;  // named: lambdas cannot capture bindings everywhere yet
     nlohmann::ordered_json value = nullptr;
     Runtime::SafeInvoke(nullptr, "report section", [&] { value = section ? section() : nullptr; });
-    j[key] = std::move(value);
+    j[entry.first] = std::move(value);
   }
   return j;
 }

@@ -39,6 +39,7 @@ class PrefsTest : public EngineTest {
     Prefs::SetDirectory(dir);
   }
   void TearDown() override {
+    Prefs::onFileChanged = nullptr;
     EngineTest::TearDown();
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -184,6 +185,43 @@ TEST_F(PrefsTest, FailedWriteIsReportedAndRetriedOnTheNextChange) {
   EXPECT_TRUE(Prefs::Save());
   Prefs::Shutdown();
   EXPECT_EQ(Prefs::GetInt("x"), 2);
+}
+
+// The browser build mirrors the directory into IndexedDB from this hook: it must run
+// after every change that reached the directory, and only then.
+TEST_F(PrefsTest, ChangesThatReachTheDirectoryAreAnnounced) {
+  std::vector<std::string> seen;  // what the file was when the hook ran
+  Prefs::onFileChanged = [&] { seen.push_back(Read("prefs.json")); };
+
+  Prefs::SetInt("a", 1);
+  Prefs::SetInt("b", 2);
+  EXPECT_TRUE(seen.empty()) << "nothing written yet";
+  Frames(1);
+  ASSERT_EQ(seen.size(), 1u) << "one write for the frame's changes";
+  EXPECT_NE(seen[0].find("\"b\":2"), std::string::npos) << "the hook runs once the file is in place";
+  EXPECT_TRUE(Prefs::Save());
+  Frames(2);
+  EXPECT_EQ(seen.size(), 1u) << "nothing to write, nothing to announce";
+
+  Prefs::Shutdown();
+  Write("prefs.json", "{cut");
+  seen.clear();
+  EXPECT_FALSE(Prefs::HasKey("a"));
+  ASSERT_EQ(seen.size(), 1u) << "the corrupt file moved aside is a change too";
+  EXPECT_EQ(seen[0], "") << "prefs.json is gone when the hook runs";
+
+  Write("blocker", "a file where the directory should be");
+  Prefs::SetDirectory(dir + "/blocker/sub");
+  seen.clear();
+  Prefs::SetInt("x", 1);
+  EXPECT_FALSE(Prefs::Save());
+  EXPECT_TRUE(seen.empty()) << "a failed write changed nothing";
+
+  Prefs::SetDirectory("");
+  seen.clear();
+  Prefs::SetInt("mem", 1);  // a test run without a directory keeps the store in memory
+  EXPECT_TRUE(Prefs::Save());
+  EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(PrefsTest, WhereTheFileLives) {

@@ -1,0 +1,62 @@
+# The game as a page: build/web/ gets index.html, its script and style, game.js and
+# game.wasm (the game), game.data and game.data.js (assets/ and the fonts, which the
+# page downloads with a progress bar before the game starts).
+set(web_out ${THUMPEROO_WEB_OUT})
+if(NOT web_out)
+  set(web_out ${CMAKE_BINARY_DIR}/web)
+endif()
+
+target_sources(thumperoo PRIVATE web/WebHost.cpp)
+set_target_properties(thumperoo PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_out})
+target_link_options(thumperoo PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -lidbfs.js
+  # SDL's audio and timers call these runtime functions from its inline JavaScript, which
+  # the link does not see: without them, "not defined" errors at run time. (A file, as
+  # the names begin with "$".)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library_funcs.json
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency)
+set_property(TARGET thumperoo APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/library_funcs.json)
+
+# The data package is made apart from the link, so a changed picture or sound does not
+# link the game again.
+find_program(THUMPEROO_FILE_PACKAGER file_packager.py
+  PATHS /usr/share/emscripten/tools $ENV{EMSCRIPTEN}/tools ${EMSCRIPTEN_ROOT_PATH}/tools NO_DEFAULT_PATH)
+if(NOT THUMPEROO_FILE_PACKAGER)
+  message(FATAL_ERROR "emscripten's tools/file_packager.py not found")
+endif()
+set(font_dir /usr/share/fonts/truetype/dejavu)
+set(fonts ${font_dir}/DejaVuSans.ttf ${font_dir}/DejaVuSans-Bold.ttf)
+foreach(f IN LISTS fonts)
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "${f} is missing (Debian's fonts-dejavu-core)")
+  endif()
+endforeach()
+file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(
+  OUTPUT ${web_out}/game.data ${web_out}/game.data.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${web_out}
+  COMMAND ${Python3_EXECUTABLE} ${THUMPEROO_FILE_PACKAGER} ${web_out}/game.data --no-node
+          --js-output=${web_out}/game.data.js
+          --preload ${PROJECT_SOURCE_DIR}/assets@/assets ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf
+          ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf
+  DEPENDS ${asset_files} ${fonts}
+  COMMENT "Packing assets/ and the fonts for the page"
+  VERBATIM)
+
+set(shell_files index.html thumperoo.js thumperoo.css)
+set(shell_out)
+foreach(f IN LISTS shell_files)
+  add_custom_command(OUTPUT ${web_out}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/shell/${f} ${web_out}/${f}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/shell/${f} VERBATIM)
+  list(APPEND shell_out ${web_out}/${f})
+endforeach()
+# The page's own loading bar wears the game's loading screen before the game can draw it.
+foreach(f loading_background.svg loading_bar_frame.svg loading_bar_fill.svg)
+  add_custom_command(OUTPUT ${web_out}/art/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/assets/art/ui/${f} ${web_out}/art/${f}
+    DEPENDS ${PROJECT_SOURCE_DIR}/assets/art/ui/${f} VERBATIM)
+  list(APPEND shell_out ${web_out}/art/${f})
+endforeach()
+add_custom_target(thumperoo_web_page ALL DEPENDS ${web_out}/game.data ${web_out}/game.data.js ${shell_out})
