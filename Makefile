@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test deps release asan bench clean
+.PHONY: play test deps release asan bench clean web web-deps web-test serve
 
 deps:
 	@bash tools/install-deps.sh
@@ -18,9 +18,10 @@ asan: deps
 play: release
 	./build/release/app/thumperoo $(ARGS)
 
-test: release asan
+test: web-deps release asan
 	ctest --preset release -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	@$(MAKE) --no-print-directory web-test
 
 bench: release
 	@for b in build/release/bench/*/*_bench build/release/bench/*/*/*_bench; do \
@@ -28,3 +29,25 @@ bench: release
 
 clean:
 	rm -rf build
+
+# The browser build (README: Playing in a browser). The libraries are built from
+# Debian's sources once, into build/web-deps; emscripten's optimiser needs NODE_PATH.
+WEB_ENV = NODE_PATH=$${NODE_PATH:-/usr/share/nodejs}
+web-deps:
+	@bash tools/install-deps.sh web
+
+web: web-deps
+	@$(WEB_ENV) bash tools/web/build-deps.sh build/web-deps
+	@$(WEB_ENV) emcmake cmake --preset web >/dev/null
+	@$(WEB_ENV) cmake --build --preset web -j $(JOBS)
+
+serve:
+	@python3 tools/web/serve.py --dir build/web $(if $(PORT),--port $(PORT)) $(if $(HOST),--host $(HOST))
+
+# Where emscripten is installed: the browser build, then the test that plays it in
+# headless Chromium.
+web-test:
+	@if command -v emcc >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory web && node tests/web/browser_test.mjs; \
+	else echo "web test skipped: emscripten is not installed (tools/install-deps.sh web)"; fi
+

@@ -30,6 +30,7 @@
     roomShownMs: null,   // the first frame of the room was drawn
     ended: null,         // {code, report} once a run with frames= is over
     saves: 0,            // completed writes of the preferences to IndexedDB
+    loadedPrefs: null,   // prefs.json as IndexedDB gave it back before the game started
     errors: [],
     report() {
       return api.startedMs === null ? null : JSON.parse(Module.UTF8ToString(Module._thumperoo_report()));
@@ -177,6 +178,11 @@
       FS.syncfs(true, (err) => {
         // Without IndexedDB (some private windows) the game runs; it just forgets.
         if (err) console.warn("thumperoo: no saved preferences (IndexedDB):", err);
+        try {
+          api.loadedPrefs = FS.readFile(dataDir + "/prefs.json", {encoding: "utf8"});
+        } catch (e) {
+          api.loadedPrefs = null;  // none yet
+        }
         Module.removeRunDependency("thumperoo-prefs");
       });
     } catch (e) {
