@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test deps release asan bench clean web web-deps web-test serve
+.PHONY: play test deps release asan bench clean web web-deps web-test web-bench serve
 
 deps:
 	@bash tools/install-deps.sh
@@ -40,6 +40,12 @@ web: web-deps
 	@$(WEB_ENV) bash tools/web/build-deps.sh build/web-deps
 	@$(WEB_ENV) emcmake cmake --preset web >/dev/null
 	@$(WEB_ENV) cmake --build --preset web -j $(JOBS)
+
+# The five-gun scene against the idle room in headless Chromium, and the page's download
+# size and load time (tools/web/measure.mjs; figures on standard output).
+web-bench: web
+	@$(WEB_ENV) cmake --build --preset web -j $(JOBS) --target thumperoo_web_bench
+	@node tools/web/measure.mjs
 
 serve:
 	@python3 tools/web/serve.py --dir build/web $(if $(PORT),--port $(PORT)) $(if $(HOST),--host $(HOST))

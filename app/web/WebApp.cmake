@@ -6,16 +6,30 @@ if(NOT web_out)
   set(web_out ${CMAKE_BINARY_DIR}/web)
 endif()
 
-target_sources(thumperoo PRIVATE web/WebHost.cpp)
-set_target_properties(thumperoo PROPERTIES OUTPUT_NAME game SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_out})
-target_link_options(thumperoo PRIVATE
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -lidbfs.js
-  # SDL's audio and timers call these runtime functions from its inline JavaScript, which
-  # the link does not see: without them, "not defined" errors at run time. (A file, as
-  # the names begin with "$".)
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library_funcs.json
-  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency)
-set_property(TARGET thumperoo APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/library_funcs.json)
+# A program the page runs (thumperoo.js around it): NAME.js and NAME.wasm in build/web.
+function(thumperoo_web_program target name)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/app/web/WebHost.cpp)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${web_out})
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -lidbfs.js
+    # SDL's audio and timers call these runtime functions from its inline JavaScript, which
+    # the link does not see: without them, "not defined" errors at run time. (A file, as
+    # the names begin with "$".)
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/app/web/library_funcs.json
+    -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,addRunDependency,removeRunDependency)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/library_funcs.json)
+endfunction()
+thumperoo_web_program(thumperoo game)
+
+# The five-gun scene against the idle room, drawn in the browser (make web-bench): it
+# shares the game's data package and page script.
+add_executable(thumperoo_web_bench EXCLUDE_FROM_ALL
+  ${PROJECT_SOURCE_DIR}/bench/web/guns_scene.cpp ${PROJECT_SOURCE_DIR}/bench/game/firearms/GunScene.cpp)
+target_link_libraries(thumperoo_web_bench PRIVATE thumperoo_game)
+thumperoo_web_program(thumperoo_web_bench bench)
+add_custom_command(TARGET thumperoo_web_bench POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/bench.html ${web_out}/bench.html VERBATIM)
+add_dependencies(thumperoo_web_bench thumperoo_web_page)
 
 # The data package is made apart from the link, so a changed picture or sound does not
 # link the game again.

@@ -111,6 +111,18 @@ void Run(std::function<int(int)> end) {
   EM_ASM({ if (Module.thumperooStarted) Module.thumperooStarted(); });
 }
 
+std::string FrameStats(bool reset) {
+  Stats& s = H().stats;
+  const double now = emscripten_get_now();
+  nlohmann::json j = {{"frames", s.frames},     {"ms", now - s.since},     {"frameMs", s.frameMs},
+                      {"renderMs", s.renderMs}, {"worstMs", s.worstMs},    {"gameTime", Engine::Time::time}};
+  if (reset) {
+    s = Stats{};
+    s.since = now;
+  }
+  return j.dump();
+}
+
 }  // namespace Thumperoo::WebHost
 
 // What the page calls (thumperoo.js). Text comes back as a C string that stays valid
@@ -135,23 +147,9 @@ EMSCRIPTEN_KEEPALIVE void thumperoo_page_hidden(int hidden) {
   }
 }
 
-// Frames and their cost since the last reset: callbacks run, wall time, time inside the
-// frame callbacks and in their render phase, the slowest frame.
 EMSCRIPTEN_KEEPALIVE const char* thumperoo_frame_stats(int reset) {
   auto& h = Thumperoo::WebHost::H();
-  auto& s = h.stats;
-  const double now = emscripten_get_now();
-  nlohmann::json j = {{"frames", s.frames},
-                      {"ms", now - s.since},
-                      {"frameMs", s.frameMs},
-                      {"renderMs", s.renderMs},
-                      {"worstMs", s.worstMs},
-                      {"gameTime", Engine::Time::time}};
-  h.text = j.dump();
-  if (reset) {
-    s = Thumperoo::WebHost::Stats{};
-    s.since = now;
-  }
+  h.text = Thumperoo::WebHost::FrameStats(reset != 0);
   return h.text.c_str();
 }
 

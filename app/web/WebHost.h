@@ -5,6 +5,7 @@
 // preferences from IndexedDB before main runs, turns the URL's settings into arguments
 // and calls the functions below through `thumperoo` on the page.
 #include <functional>
+#include <string>
 
 namespace Thumperoo::WebHost {
 
@@ -13,5 +14,10 @@ namespace Thumperoo::WebHost {
 // starts the frame loop. `end` runs once when the run is over (Quit or --frames); the
 // page is told its exit code. The canvas keeps the last frame after that.
 void Run(std::function<int(int exitCode)> end);
+
+// The frames since the last reset and their cost, as JSON: frames run, wall time (ms),
+// time inside the frame callbacks and in their render phase (ms, summed), the slowest
+// frame, the game time. `reset` starts a new count.
+std::string FrameStats(bool reset);
 
 }  // namespace Thumperoo::WebHost

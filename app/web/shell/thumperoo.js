@@ -14,7 +14,11 @@
 "use strict";
 
 (function () {
-  const dataDir = "/thumperoo";  // mounted from IndexedDB before the game starts
+  // <script src="thumperoo.js" data-wasm=... data-store=...>: another program on the same
+  // page frame (the browser benchmark) and where its preferences live.
+  const script = document.currentScript;
+  const wasmFile = (script && script.dataset.wasm) || "game.wasm";
+  const dataDir = (script && script.dataset.store) || "/thumperoo";  // mounted from IndexedDB before the game starts
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
@@ -54,7 +58,8 @@
   // --- Size: landscape, as large as the screen allows, at the device's pixel density.
   // The canvas's CSS size is set here; SDL reads it and sizes the drawing buffer to it
   // times devicePixelRatio (this listener is added before SDL's, so it runs first).
-  const minAspect = 4 / 3, maxAspect = 21 / 9, portraitAspect = 16 / 9;
+  // The rooms are drawn 16:9; a wider screen would show past their walls.
+  const minAspect = 4 / 3, maxAspect = 16 / 9, portraitAspect = 16 / 9;
   function layout() {
     const vw = window.innerWidth, vh = window.innerHeight;
     const portrait = vh > vw;
@@ -89,9 +94,9 @@
 
   // The wasm is fetched here rather than by the runtime so its bytes count on the bar.
   function instantiateWasm(imports, done) {
-    fetch("game.wasm", {credentials: "same-origin"})
+    fetch(wasmFile, {credentials: "same-origin"})
       .then((response) => {
-        if (!response.ok) throw new Error(`game.wasm: HTTP ${response.status}`);
+        if (!response.ok) throw new Error(`${wasmFile}: HTTP ${response.status}`);
         const total = Number(response.headers.get("Content-Length")) || 0;
         progress.wasm = [0, total];
         const reader = response.body.getReader();
@@ -270,6 +275,9 @@
       api.roomShownMs = performance.now();
     },
     thumperooPersist: persist,
+    benchDone(result) {
+      api.bench = result;  // bench.html: the five-gun scene's figures
+    },
     thumperooEnded(code) {
       let report = null;
       if (params.has("report")) {

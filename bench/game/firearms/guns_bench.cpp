@@ -31,31 +31,24 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/game/firearms/GunScene.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/Pool.h"
 #include "engine/services/Prefs.h"
-#include "engine/ui/EventSystem.h"
 #include "game/character/PlonkoController.h"
 #include "game/frame/Boot.h"
-#include "game/frame/LoadingScreen.h"
 #include "game/frame/Platform.h"
 #include "game/items/firearms/GunTemplates.h"
-#include "game/items/firearms/IShootable.h"
-#include "game/items/firearms/ShootableObjHandler.h"
-#include "game/items/framework/StuffManager.h"
-#include "game/ui/UIManager.h"
 
 using namespace Engine;
 using namespace Thumperoo;
+using namespace Thumperoo::GunScene;
 
 namespace {
 
@@ -64,7 +57,6 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kFrames = 600;        // 10 s of game time
 constexpr int kSettleFrames = 240;  // bullets, casings and bursts are gone after 4 s
-const char* const kGunIds[] = {"ak47", "m16", "thompson", "machine_gun", "beretta"};
 
 // The render phase, split where the particles and trails have advanced (order -300) and
 // the UI draw list (order -100) and the drawing passes are still to come.
@@ -86,24 +78,6 @@ RenderClock renderClock;
 // With --picture PREFIX: PREFIX-idle.png of the booted scene and PREFIX-guns.png of the
 // guns a second into the untimed burst, to see what is measured.
 std::string picture;
-
-// Found once: a search of the scene every frame would cost more than some of what is measured.
-Ref<PlonkoController> character;
-PlonkoController* Character() {
-  if (!character) character = FindObjectOfType<PlonkoController>(true);
-  return character.Get();
-}
-
-BodyPart* Torso() {
-  PlonkoController* p = Character();
-  return p ? p->Torso() : nullptr;
-}
-
-void RefillHitPoints() {
-  if (PlonkoController* p = Character())
-    for (auto& part : p->Parts())
-      if (BodyPart* b = part.Get()) b->SetCurHP(b->MaxHP());
-}
 
 void Frame() { Application::RunFrame(kFrameTime); }
 
@@ -128,8 +102,7 @@ bool Boot() {
   BootGame();
   for (int i = 0; i < 1200; ++i) {
     Frame();
-    UIManager* bar = UIManager::Instance.Get();
-    if (bar && bar->HasStarted() && !FindObjectOfType<LoadingScreen>() && Torso()) {
+    if (GunScene::Ready()) {
       renderClock.Install();
       if (!picture.empty()) {
         Graphics::RequestScreenshot(picture + "-idle.png");
@@ -140,83 +113,6 @@ bool Boot() {
     }
   }
   return false;
-}
-
-// A point around the character in the room: on screen, clear of the controls and of
-// every collider (where a finger would get a gun), and apart from the points taken.
-bool FreeAt(Vector3 w, const std::vector<Vector3>& taken) {
-  Camera* cam = Camera::Main();
-  Vector3 v = cam->WorldToViewportPoint(w);
-  if (v.x < 0.08f || v.x > 0.92f || v.y < 0.12f || v.y > 0.92f) return false;
-  Vector3 s = cam->WorldToScreenPoint(w);
-  if (EventSystem::RaycastUi({s.x, s.y})) return false;
-  if (Physics2D::GetRayIntersection(cam->ScreenPointToRay({s.x, s.y, 0}))) return false;
-  for (Vector3 t : taken)
-    if ((t - w).magnitude() < 1.2f) return false;
-  return true;
-}
-
-struct HeldGun {
-  Ref<MonoBehaviour> gun;
-  Touch touch;
-};
-
-// The guns of the five items the build has, spawned and aimed as their handlers do.
-std::vector<HeldGun> SpawnGuns() {
-  std::vector<HeldGun> out;
-  StuffManager* registry = StuffManager::Instance.Get();
-  BodyPart* torso = Torso();
-  Camera* cam = Camera::Main();
-  if (!registry || !torso || !cam) return out;
-  const Vector3 centre = torso->transform()->Position();
-  std::vector<Vector3> taken;
-  for (const char* id : kGunIds) {
-    ShootableObjHandler* handler = nullptr;
-    for (auto& h : registry->stuffs)
-      if (h && h->id == id) handler = dynamic_cast<ShootableObjHandler*>(h.Get());
-    if (!handler || !handler->gunPrefab) continue;
-    // Spread the guns over the circle first, then widen it until a free point turns up.
-    Vector3 at{};
-    bool found = false;
-    const float start = 30.0f + 72.0f * static_cast<float>(out.size());
-    for (float r = 2.5f; r <= 6.0f && !found; r += 0.5f)
-      for (float a = 0; a < 360.0f && !found; a += 15.0f) {
-        const float rad = (start + a) * Mathf::Deg2Rad;
-        at = centre + Vector3{std::cos(rad) * r, std::sin(rad) * r, 0};
-        found = FreeAt(at, taken);
-      }
-    if (!found) continue;
-    GameObject* g = Pool::Spawn(handler->gunPrefab, at, Quaternion::identity());
-    auto* shootable = g ? g->GetComponent<IShootable>() : nullptr;
-    auto* behaviour = dynamic_cast<MonoBehaviour*>(shootable);
-    if (!behaviour) continue;
-    Vector3 d = centre - at;
-    d.z = 0;
-    shootable->Aim(d.normalized(), 0);
-    taken.push_back(at);
-    Vector3 s = cam->WorldToScreenPoint(at);
-    HeldGun held;
-    held.gun = behaviour;
-    held.touch.fingerId = static_cast<int>(out.size());
-    held.touch.phase = TouchPhase::Stationary;
-    held.touch.position = {s.x, s.y};
-    out.push_back(held);
-  }
-  return out;
-}
-
-void HoldTriggers(std::vector<HeldGun>& guns) {
-  for (HeldGun& h : guns)
-    if (auto* s = dynamic_cast<IShootable*>(h.gun.Get())) s->UpdateShooting(h.touch);
-}
-
-void PutAway(std::vector<HeldGun>& guns) {
-  for (HeldGun& h : guns)
-    if (MonoBehaviour* m = h.gun.Get()) {
-      if (auto* s = dynamic_cast<IShootable*>(m)) s->StopShoot();
-      Pool::Despawn(m->gameObject());
-    }
-  guns.clear();
 }
 
 struct Run {
