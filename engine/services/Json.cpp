@@ -25,7 +25,8 @@ double FloatForText(float f) {
   char buf[32];
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
   // This C++ library (the browser build's) converts no floats in <charconv>: the fewest
-  // significant digits that read back as f come out the same way.
+  // significant digits that read back as f. (Past 2^24 to_chars may write the whole
+  // number instead; both read back as f.)
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
     if (std::strtof(buf, nullptr) == f) break;

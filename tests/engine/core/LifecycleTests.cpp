@@ -196,3 +196,44 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndCap) {
   Application::RunFrame(0.02f);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "r.FixedUpdate"), 1) << "the debt of the hitch is dropped";
 }
+
+// A host that owns the loop (the browser) steps the run itself: it must end exactly where
+// Run would, at the frame budget or on Quit, and run nothing after.
+TEST_F(LifecycleTest, AHostSteppedRunEndsAtItsFrameBudgetOrOnQuit) {
+  struct Case {
+    const char* what;
+    int budget;
+    int quitAfter;  // frames; -1 never
+    int framesRun;
+  };
+  const Case cases[] = {
+      {"budget of three", 3, -1, 3},
+      {"quit asked in the second frame", -1, 2, 2},
+      {"no frames at all", 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Application::ResetForTests();
+    Application::options.frames = c.budget;
+    auto* g = GameObject::Create("g");
+    int updates = 0;
+    struct Counter : Behaviour {
+      int* n = nullptr;
+      int quitAfter = -1;
+      void Update() override {
+        if (++*n == quitAfter) Application::Quit(7);
+      }
+    };
+    auto* counter = g->AddComponent<Counter>();
+    counter->n = &updates;
+    counter->quitAfter = c.quitAfter;
+    Application::BeginRun();
+    bool goesOn = true;
+    for (int i = 0; i < 10 && goesOn; ++i) goesOn = Application::StepRun(1.0f / 60.0f);
+    EXPECT_FALSE(goesOn) << "the step of the last frame says the run is over";
+    EXPECT_EQ(updates, c.framesRun);
+    EXPECT_FALSE(Application::StepRun(1.0f / 60.0f)) << "a run that is over stays over";
+    EXPECT_EQ(updates, c.framesRun);
+    EXPECT_EQ(Application::ExitCode(), c.quitAfter > 0 ? 7 : 0);
+  }
+}
