@@ -26,7 +26,7 @@
 namespace {
 
 const char* kUsage =
-    "usage: thumperoo [--headless] [--frames N] [--seed S] [--data-dir DIR] [--input FILE]\n"
+    "usage: thumperoo [--headless] [--frames N] [--fixed-step] [--seed S] [--data-dir DIR] [--input FILE]\n"
     "                 [--screenshot PATH[@FRAME]] [--gallery] [--effects] [--report FILE]\n"
     "                 [--ads-init-delay S] [--ads-never-ready] [--ads-online | --ads-offline] [--ads-no-fill]\n"
     "                 [--ads-load-delay S] [--ads-load-fails N] [--ads-load-hangs N] [--ads-display-fails]\n"

@@ -101,8 +101,7 @@ void InstallHooks() {
 void Run(std::function<int(int)> end) {
   Host& h = H();
   h.end = std::move(end);
-  // Headless runs step 1/60 s a frame; in the page the same makes a run independent
-  // of the display's pace, for tests that must give the same game each time.
+  // As Application::Run does for it: a run independent of the display's pace.
   h.fixedStep = Engine::Application::options.Has("--fixed-step");
   h.stats.since = emscripten_get_now();
   InstallHooks();

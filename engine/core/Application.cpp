@@ -191,9 +191,12 @@ int Application::Run() {
   BeginRun();
   auto last = Clock::now();
   int frames = 0;
+  // --fixed-step: the headless frame time in a window too, so a script plays the same
+  // whatever the display's pace.
+  const bool fixedStep = options.headless || options.Has("--fixed-step");
   while (!RunOver()) {
     float dt;
-    if (options.headless) {
+    if (fixedStep) {
       dt = headlessFrameTime;
     } else {
       auto now = Clock::now();

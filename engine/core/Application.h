@@ -51,7 +51,8 @@ class Application {
 
   // Runs one frame that lasted `realDeltaTime` seconds of wall time.
   static void RunFrame(float realDeltaTime);
-  // Runs frames until Quit() or options.frames; returns the exit code.
+  // Runs frames until Quit() or options.frames; returns the exit code. Headless, or with
+  // the flag --fixed-step, every frame lasts headlessFrameTime.
   static int Run();
   // For hosts that own the loop and call back once per display frame (the browser):
   // BeginRun once (what Run does first), then StepRun each frame until it returns false.

@@ -237,3 +237,11 @@ TEST_F(LifecycleTest, AHostSteppedRunEndsAtItsFrameBudgetOrOnQuit) {
     EXPECT_EQ(Application::ExitCode(), c.quitAfter > 0 ? 7 : 0);
   }
 }
+
+TEST_F(LifecycleTest, FixedStepFlagMakesEveryFrameOfAWindowedRunTheHeadlessFrameTime) {
+  Application::options.frames = 4;
+  Application::options.flags.emplace_back("--fixed-step", "");
+  EXPECT_EQ(Application::Run(), 0);
+  EXPECT_EQ(Time::frameCount, 4);
+  EXPECT_FLOAT_EQ(Time::time, 4 * Application::headlessFrameTime);
+}
