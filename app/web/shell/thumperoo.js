@@ -260,7 +260,7 @@
       showProblem("The game stopped: " + what);
     },
     postRun() {
-      if (api.startedMs === null) showProblem("The game did not start: " + (lastError || "see the console"));
+      if (api.startedMs === null) showProblem("The game did not start: " + (firstError || "see the console"));
     },
     // Called by the game (app/web/WebHost.cpp).
     thumperooStarted() {
@@ -291,10 +291,10 @@
       window.dispatchEvent(new CustomEvent("thumperoo-ended", {detail: api.ended}));
     },
   };
-  let lastError = "";
+  let firstError = "";  // what the game said first on its error output (a bad setting, say)
   const printErr = window.Module.printErr;
   window.Module.printErr = (text) => {
-    lastError = text;
+    if (!firstError) firstError = text;
     printErr(text);
   };
   showProgress();
