@@ -12,11 +12,22 @@ endif()
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
+# What emscripten's C++ library (Debian's 3.1.6) lacks of C++20 and the code uses: the
+# standard <coroutine> names, floating-point to_chars and from_chars. Small headers of
+# ours stand in (cmake/web/), each only where the library has no such thing.
 include(CheckIncludeFileCXX)
+include(CheckCXXSourceCompiles)
 check_include_file_cxx(coroutine THUMPEROO_HAVE_COROUTINE)
 if(NOT THUMPEROO_HAVE_COROUTINE)
-  include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/include)
+  include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/coroutine)
   add_compile_options(-Wno-deprecated-experimental-coroutine)
+endif()
+check_cxx_source_compiles([[
+#include <charconv>
+int main() { char b[32]; double d = 0; auto r = std::to_chars(b, b + 32, 1.5); std::from_chars(b, r.ptr, d); }
+]] THUMPEROO_HAVE_FLOAT_CHARCONV)
+if(NOT THUMPEROO_HAVE_FLOAT_CHARCONV)
+  include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/charconv)
 endif()
 
 # Found here, at the top, the prefix's targets are seen by every folder below.

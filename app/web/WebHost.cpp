@@ -37,6 +37,8 @@ struct Host {
   bool resumed = false;  // the tab was hidden since the last frame
   bool fixedStep = false;
   bool roomAnnounced = false;
+  bool running = false;  // between Run and the end of the run
+  bool inFrame = false;
   bool over = false;
   Stats stats;
   std::string text;  // what the last call that returns text returned; lives until the next
@@ -64,13 +66,16 @@ void Frame() {
   h.first = false;
   h.resumed = false;
   h.last = now;
+  h.inFrame = true;
   const bool more = Engine::Application::StepRun(dt);
+  h.inFrame = false;
   const double spent = emscripten_get_now() - now;
   ++h.stats.frames;
   h.stats.frameMs += spent;
   h.stats.worstMs = std::max(h.stats.worstMs, spent);
   if (!more) {
     h.over = true;
+    h.running = false;
     emscripten_cancel_main_loop();
     const int code = h.end ? h.end(Engine::Application::ExitCode()) : Engine::Application::ExitCode();
     EM_ASM({ if (Module.thumperooEnded) Module.thumperooEnded($0); }, code);
@@ -106,6 +111,7 @@ void Run(std::function<int(int)> end) {
   h.stats.since = emscripten_get_now();
   InstallHooks();
   Engine::Application::BeginRun();
+  h.running = true;
   emscripten_set_main_loop(Frame, 0, false);
   EM_ASM({ if (Module.thumperooStarted) Module.thumperooStarted(); });
 }
@@ -135,12 +141,17 @@ EMSCRIPTEN_KEEPALIVE const char* thumperoo_report() {
 }
 
 // The tab was hidden or shown. Hidden: the game stands still and what the preferences
-// hold is written now, as a phone may end a page in the background without warning.
+// hold is written now, as a phone may end a page in the background without warning; one
+// suspended frame (input and drawing only) runs at once, so what watches for a trip to
+// the background (sound, ads, analytics) sees it before the browser stops calling back.
+// Shown: the next frame sees the return.
 EMSCRIPTEN_KEEPALIVE void thumperoo_page_hidden(int hidden) {
   auto& h = Thumperoo::WebHost::H();
+  const bool was = Engine::Application::suspended;
   Engine::Application::suspended = hidden != 0;
   if (hidden) {
     Engine::Prefs::Save();
+    if (!was && h.running && !h.inFrame) Engine::Application::RunFrame(0);
   } else {
     h.resumed = true;
   }

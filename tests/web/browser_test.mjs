@@ -9,7 +9,8 @@
 //
 // The room's picture is checked against the desktop build's headless picture of the same
 // frame of the same seeded, scripted run: the browser steps 1/60 s a frame (fixed-step)
-// as headless runs do, so the two should show the same room.
+// as headless runs do, so the two should show the same room. The pages run with the ad
+// network down (ads-offline), as headless runs do by default: no ad card over the room.
 import assert from "node:assert/strict";
 import {spawn, spawnSync} from "node:child_process";
 import {copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync} from "node:fs";
@@ -92,7 +93,7 @@ const part = (r, type) => r.character.parts.find((p) => p.type === type);
 
 test("the game in headless Chromium", async (t) => {
   await t.test("a scripted play through the bar: a gun kills the character, the card revives it", async (t) => {
-    const page = await openGame("?seed=7&fixed-step&input=test/bar.txt");
+    const page = await openGame("?seed=7&fixed-step&ads-offline&input=test/bar.txt");
     // Sampled as the script runs: the gun out and firing, the character dead with its card up.
     let armed = false, died = null;
     for (;;) {
@@ -136,7 +137,7 @@ test("the game in headless Chromium", async (t) => {
 
   await t.test("touches are fingers, two at once; the mouse is finger 0", async () => {
     const page = await browser.newPage({width: W, height: H, touch: true});
-    await page.goto(`${base}index.html?seed=3`);
+    await page.goto(`${base}index.html?seed=3&ads-offline`);
     await page.waitFor("thumperoo.roomShownMs !== null", 90000);
     await gameTime(page, 2.5);  // the loading screen has faded
     let r = await report(page);
@@ -162,7 +163,7 @@ test("the game in headless Chromium", async (t) => {
     await page.close();
 
     const desk = await browser.newPage({width: W, height: H});
-    await desk.goto(`${base}index.html?seed=3`);
+    await desk.goto(`${base}index.html?seed=3&ads-offline`);
     await desk.waitFor("thumperoo.roomShownMs !== null", 90000);
     await gameTime(desk, 2.5);
     r = await report(desk);
@@ -181,7 +182,7 @@ test("the game in headless Chromium", async (t) => {
   });
 
   await t.test("preferences come back after a reload; a corrupt file is kept aside", async () => {
-    const page = await openGame("?seed=5");
+    const page = await openGame("?seed=5&ads-offline");
     await page.evaluate("thumperoo.whenSaved()");
     const saved = await page.evaluate("Module.FS.readFile('/thumperoo/prefs.json', {encoding: 'utf8'})");
     assert.ok(Object.keys(JSON.parse(saved)).length > 0, "the game wrote its preferences");
@@ -210,8 +211,8 @@ test("the game in headless Chromium", async (t) => {
     await page.close();
   });
 
-  await t.test("a hidden tab stands still and is silent", async () => {
-    const page = await openGame("?seed=9");
+  await t.test("a hidden tab stands still and is silent; the game hears of the trip", async () => {
+    const page = await openGame("?seed=9&ads-offline");
     await gameTime(page, 1.0);
     await page.mouse("mousePressed", 5, 5);  // a gesture, so sound may start
     await page.mouse("mouseReleased", 5, 5);
@@ -222,10 +223,13 @@ test("the game in headless Chromium", async (t) => {
     await new Promise((resolve) => setTimeout(resolve, 800));
     assert.equal((await report(page)).time, before, "no game time passes while hidden");
     assert.equal(await page.evaluate("Module.SDL2.audioContext.state"), "suspended");
+    // The game's own background signal (ads and analytics listen to it) went out too.
+    assert.ok(page.console.some((l) => l.endsWith("OnApplicationPause_True")), "the pause was raised");
     await page.setHidden(false);
     await page.waitFor("!document.hidden", 10000);
     await page.waitFor(`thumperoo.report().time > ${before}`, 10000);
     await page.waitFor("Module.SDL2.audioContext.state === 'running'", 10000);
+    assert.ok(page.console.some((l) => l.endsWith("OnApplicationPause_False")), "and the return");
     await page.close();
   });
 });

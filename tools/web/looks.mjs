@@ -7,6 +7,7 @@
 //   portrait.png    the same phone held upright: the landscape game with a hint to turn it
 //
 //   node tools/web/looks.mjs [OUT_DIR]     (default /tmp/web-looks)
+// The ad network is down (ads-offline) in the game pictures, so no ad card covers them.
 import {spawn} from "node:child_process";
 import {copyFileSync, mkdirSync, rmSync} from "node:fs";
 import {dirname, join} from "node:path";
@@ -41,21 +42,21 @@ try {
   await page.close();
 
   page = await browser.newPage({width: 1280, height: 720});
-  await page.goto(`${base}index.html?seed=1`);
+  await page.goto(`${base}index.html?seed=1&ads-offline`);
   await up(page);
   await at(page, 3);
   await page.screenshot(join(out, "room.png"));
   await page.close();
 
   page = await browser.newPage({width: 1280, height: 720});
-  await page.goto(`${base}index.html?seed=1&fixed-step&input=looks/machine_gun.txt`);
+  await page.goto(`${base}index.html?seed=1&fixed-step&ads-offline&input=looks/machine_gun.txt`);
   await up(page);
   await at(page, 2.25);
   await page.screenshot(join(out, "gun.png"));
   await page.close();
 
   page = await browser.newPage({width: 844, height: 390, dpr: 3, touch: true, mobile: true});
-  await page.goto(`${base}index.html?seed=1`);
+  await page.goto(`${base}index.html?seed=1&ads-offline`);
   await up(page);
   await at(page, 2.5);
   await page.touch("touchStart", [{id: 1, x: 200, y: 150}]);  // the window: free space, a gun comes out
@@ -65,7 +66,7 @@ try {
   await page.close();
 
   page = await browser.newPage({width: 390, height: 844, dpr: 3, touch: true, mobile: true});
-  await page.goto(`${base}index.html?seed=1`);
+  await page.goto(`${base}index.html?seed=1&ads-offline`);
   await up(page);
   await at(page, 2.5);
   await page.screenshot(join(out, "portrait.png"));

@@ -8,6 +8,7 @@
 //    then the same undrawn, back to back, as the desktop benchmark (guns_bench) runs it.
 //
 //   node tools/web/measure.mjs [--loads N] [--json FILE]
+// The ad network is down (ads-offline), as in the desktop benchmark: no ad card or banner.
 import {spawn} from "node:child_process";
 import {readFileSync, statSync, writeFileSync} from "node:fs";
 import {dirname, join} from "node:path";
@@ -62,7 +63,7 @@ const result = {sizes: sizes(), loads: [], bench: {}};
 try {
   for (let i = 0; i < loads; i++) {
     const page = await browser.newPage({width: 1280, height: 720});
-    await page.goto(`${base}index.html`);
+    await page.goto(`${base}index.html?ads-offline`);
     await page.waitFor("thumperoo.roomShownMs !== null || thumperoo.errors.length", 120000);
     result.loads.push(await page.evaluate(
       "({downloaded: thumperoo.downloadedMs, started: thumperoo.startedMs, room: thumperoo.roomShownMs})"));
@@ -71,7 +72,7 @@ try {
   for (const [name, viewport] of [["1280x720", {width: 1280, height: 720}],
     ["phone 844x390 @3", {width: 844, height: 390, dpr: 3, touch: true, mobile: true}]]) {
     const page = await browser.newPage(viewport);
-    await page.goto(`${base}bench.html`);
+    await page.goto(`${base}bench.html?ads-offline`);
     const r = await page.waitFor("thumperoo.bench || (thumperoo.errors.length && thumperoo.errors)", 300000, 200);
     if (Array.isArray(r)) throw new Error(r.join("; "));
     result.bench[name] = {

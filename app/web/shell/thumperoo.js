@@ -8,7 +8,8 @@
 //   fixed-step        --fixed-step (1/60 s of game time a frame whatever the display does)
 //   input=PATH        --input: a touch script fetched from this site (PATH relative to the page)
 //   report            --report: the run report at the end, as thumperoo.ended.report
-//   ads-init-delay=S, ads-never-ready, remote-config-fail, gallery, effects: as on the desktop
+//   gallery, effects and the ad and remote-config stand-ins' settings (ads-offline,
+//   ads-no-fill, ads-load-delay=S, remote-config-fail, ...; the list below): as on the desktop
 // For tests and tools, `window.thumperoo` has report() (the report now), frameStats(reset),
 // whenSaved() (resolves once IndexedDB has what the game wrote) and the timings below.
 "use strict";
@@ -121,16 +122,21 @@
     return {};
   }
 
-  // --- Arguments from the URL: only the flags listed above; the data directory is ours.
+  // --- Arguments from the URL: only the flags listed here (none names a file, a folder or
+  // an address); the data directory is ours. NAME=VALUE gives "--NAME VALUE", a bare NAME
+  // "--NAME".
   const args = ["--data-dir", dataDir];
-  const valued = {seed: "--seed", frames: "--frames", "ads-init-delay": "--ads-init-delay"};
-  const bare = {
-    "fixed-step": "--fixed-step", "ads-never-ready": "--ads-never-ready",
-    "remote-config-fail": "--remote-config-fail", gallery: "--gallery", effects: "--effects",
-  };
+  const allowed = new Set([
+    "seed", "frames", "fixed-step", "gallery", "effects",
+    "ads-init-delay", "ads-never-ready", "ads-online", "ads-offline", "ads-no-fill", "ads-load-delay",
+    "ads-load-fails", "ads-load-hangs", "ads-display-fails", "ads-no-reward", "ads-auto-close",
+    "ads-interstitial-seconds", "ads-rewarded-seconds", "ads-no-app-open", "ads-tablet",
+    "remote-config-fail", "remote-config-delay",
+  ]);
   for (const [name, value] of params) {
-    if (name in valued) args.push(valued[name], value);
-    else if (name in bare) args.push(bare[name]);
+    if (!allowed.has(name)) continue;
+    args.push("--" + name);
+    if (value !== "") args.push(value);
   }
   const reportPath = "/tmp/thumperoo-report.json";
   if (params.has("report")) args.push("--report", reportPath);
