@@ -98,12 +98,12 @@ test("the game in headless Chromium", async (t) => {
     let armed = false, died = null;
     for (;;) {
       const r = await report(page);
-      if (r.currentItem === "machine_gun" && r.liveStuffs > 0) armed = true;
+      if (r.currentItem === "thompson" && r.liveStuffs > 0) armed = true;
       if (r.character.dead && r.deathCanvas && died === null) died = r.time;
       if (r.time >= 8.5) break;
       await new Promise((resolve) => setTimeout(resolve, 25));
     }
-    assert.ok(armed, "the machine gun was selected on the bar and came out under the finger");
+    assert.ok(armed, "the Thompson was selected on the bar and came out under the finger");
     assert.ok(died !== null && died > 2.0 && died < 7.0, `the character died under fire (at ${died} s)`);
     const r = await report(page);
     assert.equal(r.character.dead, false, "revived by the card's control");

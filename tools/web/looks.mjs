@@ -1,7 +1,7 @@
 // Pictures of the browser build from headless Chromium (after make web):
 //   loading.png     the page's loading bar part way, on a slowed network
 //   room.png        the room once the game is up (1280x720)
-//   gun.png         the machine gun firing at the character, picked on the bar by a script
+//   gun.png         the Thompson firing at the character, picked on the bar by a script
 //   phone.png       a phone-sized screen (844x390 at 3 device pixels a CSS pixel) with
 //                   touch: a real finger holds a gun out, firing
 //   portrait.png    the same phone held upright: the landscape game with a hint to turn it
@@ -20,7 +20,7 @@ const web = join(root, "build", "web");
 const out = process.argv[2] || "/tmp/web-looks";
 mkdirSync(out, {recursive: true});
 mkdirSync(join(web, "looks"), {recursive: true});
-copyFileSync(join(root, "tools", "looks", "guns", "machine_gun.txt"), join(web, "looks", "machine_gun.txt"));
+copyFileSync(join(root, "tools", "looks", "guns", "thompson.txt"), join(web, "looks", "thompson.txt"));
 
 const server = spawn("python3", [join(root, "tools", "web", "serve.py"), "--dir", web, "--port", "0"],
   {stdio: ["ignore", "pipe", "inherit"]});
@@ -49,9 +49,9 @@ try {
   await page.close();
 
   page = await browser.newPage({width: 1280, height: 720});
-  await page.goto(`${base}index.html?seed=1&fixed-step&ads-offline&input=looks/machine_gun.txt`);
+  await page.goto(`${base}index.html?seed=1&fixed-step&ads-offline&input=looks/thompson.txt`);
   await up(page);
-  await at(page, 2.25);
+  await at(page, 2.3);
   await page.screenshot(join(out, "gun.png"));
   await page.close();
 
