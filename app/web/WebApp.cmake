@@ -27,8 +27,18 @@ add_executable(thumperoo_web_bench EXCLUDE_FROM_ALL
   ${PROJECT_SOURCE_DIR}/bench/web/guns_scene.cpp ${PROJECT_SOURCE_DIR}/bench/game/firearms/GunScene.cpp)
 target_link_libraries(thumperoo_web_bench PRIVATE thumperoo_game)
 thumperoo_web_program(thumperoo_web_bench bench)
+# Its page is the game's, running bench.wasm with its own preferences.
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/web/shell/index.html bench_page)
+string(REPLACE "<title>Thumperoo</title>" "<title>Thumperoo: five guns against the idle room</title>"
+  bench_page "${bench_page}")
+string(REPLACE [[<script src="thumperoo.js"></script>]]
+  [[<script src="thumperoo.js" data-wasm="bench.wasm" data-store="/thumperoo-bench"></script>]] bench_page "${bench_page}")
+string(REPLACE [[<script async src="game.js"></script>]] [[<script async src="bench.js"></script>]]
+  bench_page "${bench_page}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/bench.html "${bench_page}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/shell/index.html)
 add_custom_command(TARGET thumperoo_web_bench POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/bench/web/bench.html ${web_out}/bench.html VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/bench.html ${web_out}/bench.html VERBATIM)
 add_dependencies(thumperoo_web_bench thumperoo_web_page)
 
 # The data package is made apart from the link, so a changed picture or sound does not

@@ -12,14 +12,14 @@
 // as headless runs do, so the two should show the same room. The pages run with the ad
 // network down (ads-offline), as headless runs do by default: no ad card over the room.
 import assert from "node:assert/strict";
-import {spawn, spawnSync} from "node:child_process";
+import {spawnSync} from "node:child_process";
 import {copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {dirname, join} from "node:path";
 import {after, before, test} from "node:test";
 import {fileURLToPath} from "node:url";
 
-import {launch} from "../../tools/web/cdp.mjs";
+import {launch, serve} from "../../tools/web/cdp.mjs";
 import {cellMeans, colourCount, decodePng} from "../../tools/web/png.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -31,32 +31,17 @@ const W = 1280, H = 720;
 
 let server, base, browser;
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const proc = spawn("python3", [join(root, "tools", "web", "serve.py"), "--dir", web, "--port", "0"],
-      {stdio: ["ignore", "pipe", "inherit"]});
-    proc.on("exit", (code) => reject(new Error(`the server stopped (${code})`)));
-    proc.stdout.on("data", (d) => {
-      const m = /http:\/\/localhost:(\d+)\//.exec(String(d));
-      if (m) resolve({proc, base: `http://localhost:${m[1]}/`});
-    });
-  });
-}
-
 before(async () => {
   assert.ok(existsSync(join(web, "game.wasm")), "build/web is missing: make web");
   mkdirSync(join(web, "test"), {recursive: true});
   copyFileSync(join(root, "tests", "web", "bar.txt"), join(web, "test", "bar.txt"));
-  ({proc: server, base} = await startServer());
+  ({proc: server, base} = await serve(web));
   browser = await launch();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) {
-    server.removeAllListeners("exit");
-    server.kill();
-  }
+  if (server) server.kill();
   rmSync(join(web, "test"), {recursive: true, force: true});
   if (!process.exitCode && !keep) rmSync(out, {recursive: true, force: true});
   else console.log(`# pictures kept in ${out}`);

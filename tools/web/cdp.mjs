@@ -1,5 +1,6 @@
 // Headless Chromium driven over the DevTools protocol through a pipe (no npm package, no
-// browser download): the browser test and the look and measure tools use it.
+// browser download), and the page's server: the browser test and the look and measure
+// tools use them.
 //
 //   const browser = await launch();
 //   const page = await browser.newPage({width: 1280, height: 720});
@@ -14,7 +15,8 @@
 import {spawn} from "node:child_process";
 import {existsSync, mkdtempSync, rmSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
-import {delimiter, join} from "node:path";
+import {delimiter, dirname, join} from "node:path";
+import {fileURLToPath} from "node:url";
 
 export function findChromium() {
   const given = process.env.THUMPEROO_CHROMIUM;
@@ -23,6 +25,24 @@ export function findChromium() {
     for (const dir of (process.env.PATH || "").split(delimiter))
       if (dir && existsSync(join(dir, name))) return join(dir, name);
   return null;
+}
+
+// tools/web/serve.py on a free port of this machine, serving `dir`: {proc, base}, where
+// base is the address ("http://localhost:PORT/"). Kill proc when done.
+export function serve(dir) {
+  const script = join(dirname(fileURLToPath(import.meta.url)), "serve.py");
+  return new Promise((resolve, reject) => {
+    const proc = spawn("python3", [script, "--dir", dir, "--port", "0"], {stdio: ["ignore", "pipe", "inherit"]});
+    const failed = (code) => reject(new Error(`the server stopped (${code})`));
+    proc.on("exit", failed);
+    proc.stdout.on("data", (d) => {
+      const m = /http:\/\/localhost:(\d+)\//.exec(String(d));
+      if (m) {
+        proc.off("exit", failed);
+        resolve({proc, base: `http://localhost:${m[1]}/`});
+      }
+    });
+  });
 }
 
 export async function launch({extraArgs = []} = {}) {

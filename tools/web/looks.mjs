@@ -8,12 +8,11 @@
 //
 //   node tools/web/looks.mjs [OUT_DIR]     (default /tmp/web-looks)
 // The ad network is down (ads-offline) in the game pictures, so no ad card covers them.
-import {spawn} from "node:child_process";
 import {copyFileSync, mkdirSync, rmSync} from "node:fs";
 import {dirname, join} from "node:path";
 import {fileURLToPath} from "node:url";
 
-import {launch} from "./cdp.mjs";
+import {launch, serve} from "./cdp.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const web = join(root, "build", "web");
@@ -22,12 +21,7 @@ mkdirSync(out, {recursive: true});
 mkdirSync(join(web, "looks"), {recursive: true});
 copyFileSync(join(root, "tools", "looks", "guns", "thompson.txt"), join(web, "looks", "thompson.txt"));
 
-const server = spawn("python3", [join(root, "tools", "web", "serve.py"), "--dir", web, "--port", "0"],
-  {stdio: ["ignore", "pipe", "inherit"]});
-const base = await new Promise((resolve) => server.stdout.on("data", (d) => {
-  const m = /http:\/\/localhost:(\d+)\//.exec(String(d));
-  if (m) resolve(`http://localhost:${m[1]}/`);
-}));
+const {proc: server, base} = await serve(web);
 const browser = await launch();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const up = (page) => page.waitFor("thumperoo.roomShownMs !== null", 120000);

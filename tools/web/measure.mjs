@@ -9,13 +9,12 @@
 //
 //   node tools/web/measure.mjs [--loads N] [--json FILE]
 // The ad network is down (ads-offline), as in the desktop benchmark: no ad card or banner.
-import {spawn} from "node:child_process";
 import {readFileSync, statSync, writeFileSync} from "node:fs";
 import {dirname, join} from "node:path";
 import {fileURLToPath} from "node:url";
 import {gzipSync} from "node:zlib";
 
-import {launch} from "./cdp.mjs";
+import {launch, serve} from "./cdp.mjs";
 
 const root = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 const web = join(root, "build", "web");
@@ -32,18 +31,6 @@ function sizes() {
   return out;
 }
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const proc = spawn("python3", [join(root, "tools", "web", "serve.py"), "--dir", web, "--port", "0"],
-      {stdio: ["ignore", "pipe", "inherit"]});
-    proc.on("exit", (code) => reject(new Error(`the server stopped (${code})`)));
-    proc.stdout.on("data", (d) => {
-      const m = /http:\/\/localhost:(\d+)\//.exec(String(d));
-      if (m) resolve({proc, base: `http://localhost:${m[1]}/`});
-    });
-  });
-}
-
 const mean = (xs) => xs.reduce((a, b) => a + b, 0) / xs.length;
 
 function perFrame(s) {
@@ -57,7 +44,7 @@ function perFrame(s) {
   };
 }
 
-const {proc: server, base} = await serve();
+const {proc: server, base} = await serve(web);
 const browser = await launch();
 const result = {sizes: sizes(), loads: [], bench: {}};
 try {
@@ -83,7 +70,6 @@ try {
   }
 } finally {
   await browser.close();
-  server.removeAllListeners("exit");
   server.kill();
 }
 
