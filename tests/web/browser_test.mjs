@@ -81,7 +81,9 @@ test("the game in headless Chromium", async (t) => {
     const page = await openGame("?seed=7&fixed-step&ads-offline&input=test/bar.txt");
     // Sampled as the script runs: the gun out and firing, the character dead with its card up.
     let armed = false, died = null;
+    const until = Date.now() + 120000;
     for (;;) {
+      assert.ok(Date.now() < until, "the script's 8.5 s of game time took over two minutes");
       const r = await report(page);
       if (r.currentItem === "thompson" && r.liveStuffs > 0) armed = true;
       if (r.character.dead && r.deathCanvas && died === null) died = r.time;
