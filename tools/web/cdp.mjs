@@ -149,7 +149,13 @@ class Browser {
         });
       });
     }
-    rmSync(this.profile, {recursive: true, force: true});
+    // The browser's helpers may still be writing as it goes: retry, and never fail a run
+    // over a temporary folder left behind.
+    try {
+      rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
+    } catch (e) {
+      console.warn(`# left ${this.profile}: ${e.message}`);
+    }
   }
 }
 
