@@ -59,7 +59,7 @@ nlohmann::json Undrawn(int frames) {
     GunScene::RefillHitPoints();
     GunScene::HoldTriggers(guns);
     Application::RunFrame(Application::headlessFrameTime);
-    peakBullets = std::max(peakBullets, Pool::CountLive(GunTemplates::Bullet()));
+    peakBullets = std::max(peakBullets, GunTemplates::LiveShots(GunTemplates::Bullet()));
   }
   const double spent = emscripten_get_now() - start;
   Graphics::skipUnwatchedFrames = false;
@@ -110,7 +110,7 @@ void Step() {
     case Phase::Guns:
       GunScene::RefillHitPoints();
       GunScene::HoldTriggers(guns);
-      peakBullets = std::max(peakBullets, Pool::CountLive(GunTemplates::Bullet()));
+      peakBullets = std::max(peakBullets, GunTemplates::LiveShots(GunTemplates::Bullet()));
       if (--left > 0) return;
       result["guns"] = nlohmann::json::parse(WebHost::FrameStats(true));
       GunScene::PutAway(guns);

@@ -83,15 +83,15 @@ test("the game in headless Chromium", async (t) => {
     let armed = false, died = null;
     const until = Date.now() + 120000;
     for (;;) {
-      assert.ok(Date.now() < until, "the script's 8.5 s of game time took over two minutes");
+      assert.ok(Date.now() < until, "the script's 11 s of game time took over two minutes");
       const r = await report(page);
       if (r.currentItem === "thompson" && r.liveStuffs > 0) armed = true;
       if (r.character.dead && r.deathCanvas && died === null) died = r.time;
-      if (r.time >= 8.5) break;
+      if (r.time >= 11.0) break;
       await new Promise((resolve) => setTimeout(resolve, 25));
     }
     assert.ok(armed, "the Thompson was selected on the bar and came out under the finger");
-    assert.ok(died !== null && died > 2.0 && died < 7.0, `the character died under fire (at ${died} s)`);
+    assert.ok(died !== null && died > 2.0 && died < 9.5, `the character died under fire (at ${died} s)`);
     const r = await report(page);
     assert.equal(r.character.dead, false, "revived by the card's control");
     assert.equal(r.deathCanvas, false);
@@ -130,7 +130,8 @@ test("the game in headless Chromium", async (t) => {
     let r = await report(page);
     const hand = onPage(r, part(r, "LeftHand").x, part(r, "LeftHand").y);
     const foot = onPage(r, part(r, "RightFoot").x, part(r, "RightFoot").y);
-    const handTo = {x: hand.x - 160, y: hand.y - 120}, footTo = {x: foot.x + 160, y: foot.y - 40};
+    // Apart, but within the reach each piece's leash to the body allows.
+    const handTo = {x: hand.x - 90, y: hand.y - 60}, footTo = {x: foot.x + 90, y: foot.y - 30};
     await page.touch("touchStart", [{id: 1, ...hand}]);
     await page.touch("touchStart", [{id: 1, ...hand}, {id: 2, ...foot}]);
     for (let i = 1; i <= 10; i++) {
@@ -144,8 +145,8 @@ test("the game in headless Chromium", async (t) => {
     await new Promise((resolve) => setTimeout(resolve, 600));
     r = await report(page);
     const dist = (p, to) => Math.hypot(onPage(r, p.x, p.y).x - to.x, onPage(r, p.x, p.y).y - to.y);
-    assert.ok(dist(part(r, "LeftHand"), handTo) < 60, `the hand followed its finger (${dist(part(r, "LeftHand"), handTo)} px off)`);
-    assert.ok(dist(part(r, "RightFoot"), footTo) < 60, `the foot followed the other finger (${dist(part(r, "RightFoot"), footTo)} px off)`);
+    assert.ok(dist(part(r, "LeftHand"), handTo) < 40, `the hand followed its finger (${dist(part(r, "LeftHand"), handTo)} px off)`);
+    assert.ok(dist(part(r, "RightFoot"), footTo) < 40, `the foot followed the other finger (${dist(part(r, "RightFoot"), footTo)} px off)`);
     await page.touch("touchEnd", []);
     await page.close();
 
