@@ -62,7 +62,18 @@ export async function launch({extraArgs = []} = {}) {
     ...extraArgs,
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const proc = spawn(exe, args, {stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"]});
+  // Its own process group, so that its helper processes end with it (close, or this
+  // process exiting) instead of writing on into the profile folder.
+  const proc = spawn(exe, args, {stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"], detached: true});
+  const endGroup = () => {
+    try {
+      process.kill(-proc.pid, "SIGKILL");
+    } catch (e) {
+      // already gone
+    }
+  };
+  process.once("exit", endGroup);
+  proc.endGroup = endGroup;
   const stderr = [];
   proc.stderr.on("data", (d) => {
     stderr.push(String(d));
@@ -149,6 +160,7 @@ class Browser {
         });
       });
     }
+    this.proc.endGroup();
     // The browser's helpers may still be writing as it goes: retry, and never fail a run
     // over a temporary folder left behind.
     try {
