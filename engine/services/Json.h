@@ -32,10 +32,22 @@ namespace Engine::Json {
 
 using Value = nlohmann::ordered_json;
 
+// How deep outside text may nest arrays and objects. Most work on a parsed value
+// (writing it out, copying, comparing) recurses once a level, so a file of a hundred
+// thousand nested arrays would overflow the stack; nothing the game reads or writes
+// comes near this depth.
+constexpr int kMaxDepth = 64;
+// False when arrays and objects in the text nest deeper than `maxDepth` (brackets
+// inside strings do not count). Linear, without building anything.
+bool DepthWithin(std::string_view text, int maxDepth = kMaxDepth);
+
 // Compact text. Strings that are not valid UTF-8 have the bad bytes replaced by U+FFFD.
 std::string Write(const Value& v);
-// False (and `out` untouched) when the text is not one complete JSON value.
-bool Parse(std::string_view text, Value& out);
+// False (and `out` untouched) when the text is not one complete JSON value or nests
+// deeper than kMaxDepth; `why` then says which. Every reader of outside text parses
+// through these.
+bool Parse(std::string_view text, Value& out, std::string* why = nullptr);
+bool Parse(std::string_view text, nlohmann::json& out, std::string* why = nullptr);
 // The double nearest to the shortest decimal that reads back as `f`, so 0.1f is
 // written as 0.1 and not 0.10000000149011612.
 double FloatForText(float f);

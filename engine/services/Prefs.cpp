@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -20,6 +23,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/services/Files.h"
 #include "engine/services/Json.h"
 
 namespace Engine {
@@ -32,6 +36,9 @@ struct State {
   bool loaded = false;
   bool dirty = false;
   bool retryBlocked = false;  // the last write failed; wait for a change before the next
+  // A file is at the path that was not read and could not be kept aside: writing would
+  // replace the player's data with what little this run knows, so nothing is written.
+  bool keepFile = false;
   std::string dir;            // where the loaded copy lives; empty with inMemory
   bool inMemory = false;
   std::map<std::string, Entry> values;
@@ -54,7 +61,7 @@ bool Flush();
 const bool resetRegistered = [] {
   Application::AddResetCallback([] {
     State& s = S();
-    s.loaded = s.dirty = s.retryBlocked = s.inMemory = false;
+    s.loaded = s.dirty = s.retryBlocked = s.inMemory = s.keepFile = false;
     s.values.clear();
     s.dir.clear();
     s.dirOverride.clear();
@@ -105,53 +112,81 @@ std::string UtcStamp() {
   return buf;
 }
 
-void MoveAside(const std::string& path, const std::string& reason) {
+// A free name beside `path` for a kept-aside copy: prefs.json.corrupt-STAMP[-N].
+std::string AsideName(const std::string& path) {
   std::string base = path + ".corrupt-" + UtcStamp();
   std::string target = base;
   std::error_code ec;
   for (int n = 2; n < 1000 && std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found;
        ++n)
     target = base + "-" + std::to_string(n);
+  return target;
+}
+
+void MoveAside(const std::string& path, const std::string& reason) {
+  std::string target = AsideName(path);
   if (std::rename(path.c_str(), target.c_str()) == 0) {
     Debug::LogError("Prefs: ", path, " could not be read (", reason, "); it is kept as ", target,
                     " and the preferences start empty");
     if (Prefs::onFileChanged) Prefs::onFileChanged();
   } else {
+    S().keepFile = true;
     Debug::LogError("Prefs: ", path, " could not be read (", reason, ") nor moved aside (", std::strerror(errno),
-                    "); the preferences start empty");
+                    "); the preferences start empty and are not saved over it");
   }
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+bool WriteAtomically(const std::string& dir, const std::string& name, const std::string& text, std::string& error);
 
-ReadResult ReadWholeFile(const std::string& path, std::string& text, std::string& reason) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    reason = std::strerror(errno);
-    return ReadResult::Failed;
+// The file is read but some of its entries are not kept: a copy of it as it was goes
+// aside before the next write leaves them out.
+void KeepCopy(const std::string& dir, const std::string& text, int dropped) {
+  std::string path = dir + "/" + kFileName;
+  std::string target = AsideName(path);
+  std::string name = target.substr(dir.size() + 1), error;
+  if (WriteAtomically(dir, name, text, error)) {
+    Debug::LogWarning("Prefs: ", dropped, " entries of ", path, " are of a kind the store does not hold; the file as it was is kept as ",
+                      target);
+  } else {
+    S().keepFile = true;
+    Debug::LogError("Prefs: ", dropped, " entries of ", path, " are of a kind the store does not hold and a copy could not be kept (", error,
+                    "); the preferences are not saved over it");
   }
-  char buf[8192];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) {
-      text.append(buf, static_cast<size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      reason = std::strerror(errno);
-      close(fd);
-      return ReadResult::Failed;
-    }
-  }
-  close(fd);
-  return ReadResult::Ok;
 }
 
-// False when the text is not a JSON object; unsupported entries are dropped.
-bool ParseInto(const std::string& text, std::map<std::string, Entry>& out) {
-  auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object()) return false;
+// Files a save leaves when the program is killed between writing its temporary file and
+// renaming it: ".prefs.json." and the six characters mkostemp picks.
+void RemoveStaleTemporaries(const std::string& dir) {
+  const std::string prefix = std::string(".") + kFileName + ".";
+  std::error_code ec;
+  int removed = 0;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; }))
+      continue;
+    std::error_code rec;
+    if (it->is_regular_file(rec) && std::filesystem::remove(it->path(), rec)) ++removed;
+  }
+  if (removed) Debug::Log("Prefs: removed ", removed, " temporary files left by an interrupted save in ", dir);
+}
+
+struct ParseResult {
+  bool ok = false;
+  int dropped = 0;
+  std::string why;
+};
+
+// Not ok when the text is not a JSON object; unsupported entries are dropped.
+ParseResult ParseInto(const std::string& text, std::map<std::string, Entry>& out) {
+  ParseResult r;
+  nlohmann::json j;
+  if (!Json::Parse(text, j, &r.why)) return r;
+  if (!j.is_object()) {
+    r.why = "not a JSON object";
+    return r;
+  }
   for (auto it = j.begin(); it != j.end(); ++it) {
     const auto& v = it.value();
     if (v.is_string()) {
@@ -171,8 +206,33 @@ bool ParseInto(const std::string& text, std::map<std::string, Entry>& out) {
       continue;
     }
     Debug::LogWarning("Prefs: dropped \"", it.key(), "\", a value of a kind the store does not hold");
+    ++r.dropped;
   }
-  return true;
+  r.ok = true;
+  return r;
+}
+
+void ReadFile(const std::string& dir) {
+  State& s = S();
+  std::string path = dir + "/" + kFileName;
+  std::string text, reason;
+  switch (Files::ReadRegularFile(path, text, &reason)) {
+    case Files::ReadStatus::Missing:
+      return;
+    case Files::ReadStatus::NotRegular:
+    case Files::ReadStatus::Failed:
+      MoveAside(path, reason);
+      return;
+    case Files::ReadStatus::Ok:
+      break;
+  }
+  ParseResult r = ParseInto(text, s.values);
+  if (!r.ok) {
+    s.values.clear();
+    MoveAside(path, r.why);
+  } else if (r.dropped) {
+    KeepCopy(dir, text, r.dropped);
+  }
 }
 
 void Load() {
@@ -180,7 +240,7 @@ void Load() {
   if (s.loaded) return;
   InstallHooks();
   s.loaded = true;
-  s.dirty = s.retryBlocked = false;
+  s.dirty = s.retryBlocked = s.keepFile = false;
   s.values.clear();
   s.dir = Prefs::Directory();
   s.inMemory = s.dir.empty();
@@ -189,20 +249,19 @@ void Load() {
     if (s.memoryFile) ParseInto(*s.memoryFile, s.values);
     return;
   }
-  std::string path = s.dir + "/" + kFileName;
-  std::string text, reason;
-  switch (ReadWholeFile(path, text, reason)) {
-    case ReadResult::Missing:
-      return;
-    case ReadResult::Failed:
-      MoveAside(path, reason);
-      return;
-    case ReadResult::Ok:
-      if (!ParseInto(text, s.values)) {
-        s.values.clear();
-        MoveAside(path, "not a JSON object");
-      }
-      return;
+  try {
+    RemoveStaleTemporaries(s.dir);
+    ReadFile(s.dir);
+  } catch (const std::exception& e) {
+    // Out of memory halfway, say: what was read is not the file, so it goes aside as an
+    // unreadable one would, and nothing is ever written over it unread.
+    s.values.clear();
+    std::string path = s.dir + "/" + kFileName;
+    try {
+      MoveAside(path, dynamic_cast<const std::bad_alloc*>(&e) ? "out of memory" : e.what());
+    } catch (const std::exception&) {
+      s.keepFile = true;
+    }
   }
 }
 
@@ -232,14 +291,14 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-bool WriteAtomically(const std::string& dir, const std::string& text, std::string& error) {
+bool WriteAtomically(const std::string& dir, const std::string& name, const std::string& text, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     error = ec.message();
     return false;
   }
-  std::string path = dir + "/" + kFileName;
+  std::string path = dir + "/" + name;
   std::string tmp = dir + "/." + kFileName + ".XXXXXX";
   int fd = mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -274,9 +333,13 @@ bool Flush() {
   std::string text = Serialise();
   if (s.inMemory) {
     s.memoryFile = std::move(text);
+  } else if (s.keepFile) {
+    Debug::LogError("Prefs: not saved: ", s.dir, "/", kFileName, " could not be read and is left as it is");
+    s.retryBlocked = true;
+    return false;
   } else {
     std::string error;
-    if (!WriteAtomically(s.dir, text, error)) {
+    if (!WriteAtomically(s.dir, kFileName, text, error)) {
       Debug::LogError("Prefs: could not write ", s.dir, "/", kFileName, ": ", error);
       s.retryBlocked = true;
       return false;

@@ -15,10 +15,18 @@
 //   never half of one.
 // - A failed write is logged as an error and tried again on the next change, Save()
 //   or Shutdown().
-// - A file that cannot be read or is not a JSON object is moved aside as
-//   prefs.json.corrupt-YYYYMMDD-HHMMSS (UTC), reported with an error line, and the
-//   store starts empty. Entries of a type the store does not hold are dropped with a
-//   warning.
+// - A file that cannot be read (not a regular file, a read that failed or ran out of
+//   memory, text nested deeper than Json::kMaxDepth) or is not a JSON object is moved
+//   aside as prefs.json.corrupt-YYYYMMDD-HHMMSS (UTC), reported with an error line, and
+//   the store starts empty. Only regular files are opened, and without waiting, so a
+//   FIFO there is reported instead of hanging the game.
+// - Entries of a type the store does not hold are dropped with a warning, and a copy of
+//   the file as it was is kept under the same kind of name before anything is written
+//   over it.
+// - A file that was not read and could not be kept aside is never written over: the
+//   store then keeps its changes in memory for the run and reports each save.
+// - Temporary files left by a save that was killed halfway are removed when the store
+//   first reads its directory.
 //
 // Reading a key as another type than it was stored as gives the default.
 //

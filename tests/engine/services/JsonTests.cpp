@@ -121,4 +121,32 @@ TEST(JsonTest, ValuesAndParsingHelpers) {
   EXPECT_EQ(Json::ToJson(floats), "[0.3,-2.5,1e-07]");
 }
 
+TEST(JsonTest, TextNestedPastTheLimitIsRejectedBeforeAnythingRecursesOverIt) {
+  auto nested = [](int depth, const std::string& open, const std::string& close) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  struct Case {
+    std::string text;
+    bool ok;
+  } cases[] = {
+      {nested(Json::kMaxDepth, "[", "]"), true},
+      {nested(Json::kMaxDepth + 1, "[", "]"), false},
+      {nested(100000, "[", "]"), false},
+      {nested(100000, R"({"a":)", "}"), false},
+      {"[\"" + std::string(200, '[') + "\"]", true},  // brackets inside a string do not nest
+      {R"(["\"[[[[", 1])", true},
+  };
+  for (const auto& c : cases) {
+    Json::Value v;
+    EXPECT_EQ(Json::Parse(c.text, v), c.ok) << c.text.substr(0, 40);
+  }
+  std::string why;
+  nlohmann::json plain;
+  EXPECT_FALSE(Json::Parse(nested(100000, "[", "]"), plain, &why));
+  EXPECT_NE(why.find("nested"), std::string::npos) << why;
+}
+
 }  // namespace

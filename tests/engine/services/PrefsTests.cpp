@@ -1,7 +1,14 @@
 #include "engine/services/Prefs.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cctype>
 #include <cstdlib>
@@ -48,6 +55,12 @@ class PrefsTest : public EngineTest {
     std::vector<std::string> out;
     for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::vector<std::string> AsideFiles() const {
+    std::vector<std::string> out;
+    for (auto& f : Files())
+      if (IsDatedAsideName(f)) out.push_back(f);
     return out;
   }
   std::string Read(const std::string& name) const {
@@ -155,7 +168,8 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideUnderADatedNameAndTheStoreStartsEmpty
 }
 
 TEST_F(PrefsTest, EntriesOfUnknownKindsAreDroppedAndTheRestKept) {
-  Write("prefs.json", R"({"n":5,"list":[1],"s":"x","big":9999999999,"f":1.5,"flag":true})");
+  const std::string text = R"({"n":5,"list":[1],"s":"x","big":9999999999,"f":1.5,"flag":true})";
+  Write("prefs.json", text);
   EXPECT_EQ(Prefs::GetInt("n"), 5);
   EXPECT_EQ(Prefs::GetString("s"), "x");
   EXPECT_EQ(Prefs::GetFloat("f"), 1.5f);
@@ -164,9 +178,100 @@ TEST_F(PrefsTest, EntriesOfUnknownKindsAreDroppedAndTheRestKept) {
   EXPECT_FALSE(Prefs::HasKey("flag"));
   EXPECT_EQ(Log::Count("Prefs: dropped"), 3);
   EXPECT_FALSE(Log::Contains(LogLevel::Error, "Prefs"));
+  // The next write leaves the dropped entries out, so the file as it was is kept first.
+  Prefs::SetInt("n", 6);
+  ASSERT_TRUE(Prefs::Save());
+  EXPECT_EQ(Files().size(), 2u);
+  auto aside = AsideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(Read(aside[0]), text);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, aside[0]));
   Prefs::SetFloat("f", std::nanf(""));
   EXPECT_EQ(Prefs::GetFloat("f"), 1.5f);
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "not a finite number"));
+}
+
+TEST_F(PrefsTest, HostileFilesAreKeptAsideBeforeAnythingIsWrittenOverThem) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    const char* what;
+    std::string text;
+    bool readable;  // the entries the store can hold are kept; otherwise it starts empty
+  };
+  const Case cases[] = {
+      {"the record as an object", R"({"GameData":{"stuffs":[]},"n":1})", true},
+      {"a score past 32 bits", R"({"SoccerGameScore":4294967296,"n":1})", true},
+      {"nested a hundred thousand deep", R"({"n":1,"deep":)" + deep + "}", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prefs::Shutdown();
+    for (auto& f : Files()) fs::remove_all(dir + "/" + f);
+    Log::Clear();
+    Write("prefs.json", c.text);
+
+    EXPECT_EQ(Prefs::GetInt("n"), c.readable ? 1 : 0);
+    Prefs::SetInt("fresh", 1);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Shutdown();
+    EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+    EXPECT_EQ(Prefs::GetInt("n"), c.readable ? 1 : 0);
+    EXPECT_EQ(Files().size(), 2u);
+    auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(Read(aside[0]) == c.text) << "kept as it was";
+    if (!c.readable) {
+      EXPECT_TRUE(Log::Contains(LogLevel::Error, "nested"));
+    }
+  }
+}
+
+TEST_F(PrefsTest, ANonRegularFileIsReportedWithoutWaitingOnIt) {
+  ASSERT_EQ(mkfifo((dir + "/prefs.json").c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    Prefs::GetInt("n");
+    done = true;
+  });
+  for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!done) {
+    ADD_FAILURE() << "reading the preferences waits on a FIFO";
+    int fd = open((dir + "/prefs.json").c_str(), O_WRONLY | O_NONBLOCK);  // lets the reader go
+    if (fd >= 0) close(fd);
+  }
+  reader.join();
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "not a regular file"));
+  Prefs::SetInt("n", 2);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Shutdown();
+  EXPECT_EQ(Prefs::GetInt("n"), 2);
+  struct stat st {};
+  ASSERT_EQ(stat((dir + "/prefs.json").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST_F(PrefsTest, SavesKilledHalfwayLeaveAReadableFileAndNoTemporaryOnes) {
+  Write("notes.txt", "not ours");
+  Write("prefs.json", R"({"n":0})");
+  Write(".prefs.json.Ab12Cd", R"({"n":)");  // what a save killed before its rename leaves
+  for (int round = 0; round < 20; ++round) {
+    Prefs::Shutdown();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = round * 100000;; ++i) {
+        Prefs::SetInt("n", i);
+        Prefs::SetString("pad", std::string(static_cast<size_t>(i % 4096), 'x'));
+        Prefs::Save();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 + round % 7));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_GE(Prefs::GetInt("n", -1), 0) << "round " << round;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"notes.txt", "prefs.json"})) << "round " << round;
+  }
+  EXPECT_FALSE(Log::Contains(LogLevel::Error, "Prefs"));
 }
 
 TEST_F(PrefsTest, FailedWriteIsReportedAndRetriedOnTheNextChange) {
