@@ -107,8 +107,8 @@ bool ScheduleScreenshot(const std::string& value, std::string* error) {
     char* end = nullptr;
     long n = std::strtol(value.c_str() + at + 1, &end, 10);
     if (end && *end == '\0') {
-      if (n < 1) {
-        *error = "--screenshot PATH@N needs a frame number of 1 or more";
+      if (n < 1 || n > 2147483647) {
+        *error = "--screenshot PATH@N needs a frame number from 1 to 2147483647";
         return false;
       }
       path = value.substr(0, at);

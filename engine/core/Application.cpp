@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -53,11 +54,19 @@ std::optional<std::string> AppOptions::Get(const std::string& flag) const {
   return std::nullopt;
 }
 
-static bool ParseInt(const std::string& s, long long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtoll(s.c_str(), &end, 10);
-  return end && *end == '\0';
+// Decimal digits only (no sign, no spaces, no hex) that fit `max`; anything else is
+// refused rather than wrapped into another number.
+static bool ParseCount(const std::string& s, uint64_t max, uint64_t& out) {
+  if (s.empty() || s.size() > 20) return false;
+  uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    const uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (v > (max - digit) / 10) return false;
+    v = v * 10 + digit;
+  }
+  out = v;
+  return true;
 }
 
 bool Application::ParseCommandLine(int argc, const char* const* argv, AppOptions& out, std::string* error) {
@@ -77,21 +86,21 @@ bool Application::ParseCommandLine(int argc, const char* const* argv, AppOptions
       value = argv[++i];
     }
     out.flags.emplace_back(a, value);
-    long long n = 0;
+    uint64_t n = 0;
     if (a == "--headless") {
       out.headless = true;
     } else if (a == "--frames") {
-      if (!ParseInt(value, n) || n < 0) {
-        if (error) *error = "--frames needs a whole number of frames";
+      if (!ParseCount(value, static_cast<uint64_t>(std::numeric_limits<int>::max()), n)) {
+        if (error) *error = "--frames needs a whole number of frames from 0 to 2147483647, not '" + value + "'";
         return false;
       }
       out.frames = static_cast<int>(n);
     } else if (a == "--seed") {
-      if (!ParseInt(value, n)) {
-        if (error) *error = "--seed needs a whole number";
+      if (!ParseCount(value, std::numeric_limits<uint64_t>::max(), n)) {
+        if (error) *error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + value + "'";
         return false;
       }
-      out.seed = static_cast<uint64_t>(n);
+      out.seed = n;
       out.seedGiven = true;
     } else if (a == "--data-dir") {
       if (value.empty()) {

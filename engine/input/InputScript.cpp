@@ -1,12 +1,17 @@
 #include "engine/input/InputScript.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -19,13 +24,18 @@ namespace Engine {
 
 namespace {
 
+// One event. Kept small: a long script holds millions of them.
 struct Entry {
   float time = 0;
   int line = 0;
-  enum Kind { Down, Move, Up, Command } kind = Down;
-  int finger = 0;
+  enum Kind : uint8_t { Down, Move, Up, Command } kind = Down;
+  uint8_t finger = 0;
   float x = 0, y = 0;
-  std::string command;
+  uint32_t command = 0;  // Command: index into Script::commands
+};
+
+struct CommandLine {
+  std::string name;
   std::vector<std::string> args;
 };
 
@@ -33,14 +43,30 @@ struct Script {
   bool loaded = false;
   std::vector<Entry> entries;
   size_t next = 0;
+  // Events a command put in front of the rest of the script, in order.
+  std::deque<Entry> inserted;
+  std::vector<CommandLine> commands;
+
+  const Entry* Peek() const {
+    if (!inserted.empty()) return &inserted.front();
+    return next < entries.size() ? &entries[next] : nullptr;
+  }
+  void Pop() {
+    if (!inserted.empty())
+      inserted.pop_front();
+    else
+      ++next;
+  }
+  size_t Remaining() const { return entries.size() - next + inserted.size(); }
 };
 Script& Current() {
   static Script s;
   return s;
 }
-unsigned loads = 0;  // a command may load another script while it runs
-std::map<std::string, InputScript::CommandHandler>& Commands() {
-  static std::map<std::string, InputScript::CommandHandler> c;
+unsigned loads = 0;    // a command may load another script while it runs
+unsigned inserts = 0;  // or put steps in front of the rest
+std::map<std::string, InputScript::CommandHandler, std::less<>>& Commands() {
+  static std::map<std::string, InputScript::CommandHandler, std::less<>> c;
   return c;
 }
 
@@ -48,97 +74,122 @@ std::map<std::string, InputScript::CommandHandler>& Commands() {
 // float frame times and 30 frames of 1/60 s may add up to a hair under 0.5.
 constexpr float kClockSlack = 1e-4f;
 
-bool IsBuiltIn(const std::string& w) { return w == "down" || w == "move" || w == "up"; }
+bool IsBuiltIn(std::string_view w) { return w == "down" || w == "move" || w == "up"; }
 
-bool ParseFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
+bool ParseFloat(std::string_view w, float& out) {
+  if (w.empty() || w.size() > 64) return false;
+  char buf[72];
+  w.copy(buf, w.size());
+  buf[w.size()] = '\0';
   char* end = nullptr;
   errno = 0;
-  out = std::strtof(s.c_str(), &end);
-  return end && *end == '\0' && errno == 0 && std::isfinite(out);
+  out = std::strtof(buf, &end);
+  return end == buf + w.size() && errno == 0 && std::isfinite(out);
 }
 
-bool ParseFinger(const std::string& s, int& out) {
+bool ParseFinger(std::string_view s, int& out) {
   if (s.empty() || s.size() > 2) return false;
-  for (char c : s)
+  int v = 0;
+  for (char c : s) {
     if (c < '0' || c > '9') return false;
-  out = std::atoi(s.c_str());
+    v = v * 10 + (c - '0');
+  }
+  out = v;
   return out < Input::maxFingers;
 }
 
 void Report(int line, const std::string& what) { Debug::LogWarning("input script line ", line, ": ", what); }
 
-std::vector<Entry> Parse(const std::string& text) {
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The script's lines as events. Commands' words go to `commands`. With `fixedLine` every
+// event reports that line (steps a command inserts report the command's line).
+std::vector<Entry> Parse(std::string_view text, std::vector<CommandLine>& commands, int fixedLine = 0) {
   std::vector<Entry> out;
   bool down[Input::maxFingers] = {};
   float lastTime = 0;
-  std::istringstream in(text);
-  std::string raw;
   int lineNo = 0;
-  while (std::getline(in, raw)) {
+  std::vector<std::string_view> w;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    std::string_view raw = text.substr(pos, eol - pos);
+    pos = eol + 1;
     ++lineNo;
-    if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-    std::istringstream words(raw);
-    std::vector<std::string> w;
-    for (std::string t; words >> t;) w.push_back(t);
+    const int reportLine = fixedLine ? fixedLine : lineNo;
+    if (auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+    w.clear();
+    for (size_t i = 0; i < raw.size();) {
+      while (i < raw.size() && IsSpace(raw[i])) ++i;
+      size_t j = i;
+      while (j < raw.size() && !IsSpace(raw[j])) ++j;
+      if (j > i) w.push_back(raw.substr(i, j - i));
+      i = j;
+    }
     if (w.empty()) continue;
 
     Entry e;
-    e.line = lineNo;
+    e.line = reportLine;
     if (!ParseFloat(w[0], e.time) || e.time < 0) {
-      Report(lineNo, "'" + w[0] + "' is not a time in seconds");
+      Report(reportLine, "'" + std::string(w[0]) + "' is not a time in seconds");
       continue;
     }
     if (w.size() < 2) {
-      Report(lineNo, "a time with no event");
+      Report(reportLine, "a time with no event");
       continue;
     }
-    const std::string& cmd = w[1];
+    const std::string_view cmd = w[1];
     if (IsBuiltIn(cmd)) {
       const bool withPoint = cmd != "up";
       const size_t want = withPoint ? 5 : 3;
       if (w.size() != want) {
-        Report(lineNo, withPoint ? "expected 'T " + cmd + " F X Y'" : std::string("expected 'T up F'"));
+        Report(reportLine, withPoint ? "expected 'T " + std::string(cmd) + " F X Y'" : std::string("expected 'T up F'"));
         continue;
       }
-      if (!ParseFinger(w[2], e.finger)) {
-        Report(lineNo, "finger '" + w[2] + "' is not 0 to 9");
+      int finger = 0;
+      if (!ParseFinger(w[2], finger)) {
+        Report(reportLine, "finger '" + std::string(w[2]) + "' is not 0 to 9");
         continue;
       }
+      e.finger = static_cast<uint8_t>(finger);
       if (withPoint) {
         bool ok = true;
         for (int i = 0; i < 2 && ok; ++i) {
           float& v = i == 0 ? e.x : e.y;
           if (!ParseFloat(w[3 + i], v) || v < 0 || v > 1) {
-            Report(lineNo, std::string(i == 0 ? "x" : "y") + " '" + w[3 + i] + "' is not a viewport coordinate from 0 to 1");
+            Report(reportLine, std::string(i == 0 ? "x" : "y") + " '" + std::string(w[3 + i]) +
+                                   "' is not a viewport coordinate from 0 to 1");
             ok = false;
           }
         }
         if (!ok) continue;
       }
       e.kind = cmd == "down" ? Entry::Down : cmd == "move" ? Entry::Move : Entry::Up;
-      bool& isDown = down[e.finger];
+      bool& isDown = down[finger];
       if (e.kind == Entry::Down && isDown) {
-        Report(lineNo, "finger " + w[2] + " is already down");
+        Report(reportLine, "finger " + std::string(w[2]) + " is already down");
         continue;
       }
       if (e.kind != Entry::Down && !isDown) {
-        Report(lineNo, "finger " + w[2] + " is not down");
+        Report(reportLine, "finger " + std::string(w[2]) + " is not down");
         continue;
       }
       isDown = e.kind != Entry::Up;
     } else if (Commands().count(cmd)) {
       e.kind = Entry::Command;
-      e.command = cmd;
-      e.args.assign(w.begin() + 2, w.end());
+      e.command = static_cast<uint32_t>(commands.size());
+      CommandLine& c = commands.emplace_back();
+      c.name = cmd;
+      c.args.assign(w.begin() + 2, w.end());
     } else {
-      Report(lineNo, "unknown command '" + cmd + "'");
+      Report(reportLine, "unknown command '" + std::string(cmd) + "'");
       continue;
     }
     if (e.time < lastTime)
-      Report(lineNo, "time goes back; the event runs right after the line before it");
+      Report(reportLine, "time goes back; the event runs right after the line before it");
     lastTime = std::max(lastTime, e.time);
-    out.push_back(std::move(e));
+    out.push_back(e);
   }
   return out;
 }
@@ -157,12 +208,28 @@ int InputScript::LoadFromString(const std::string& text) {
   Script& s = Current();
   s = Script{};
   ++loads;
-  s.entries = Parse(text);
+  s.entries = Parse(text, s.commands);
   s.loaded = true;
   return static_cast<int>(s.entries.size());
 }
 
+int InputScript::InsertNext(const std::string& text, int lineNo) {
+  Script& s = Current();
+  if (!s.loaded) return 0;
+  std::vector<Entry> steps = Parse(text, s.commands, std::max(lineNo, 1));
+  s.inserted.insert(s.inserted.begin(), steps.begin(), steps.end());
+  ++inserts;
+  return static_cast<int>(steps.size());
+}
+
 int InputScript::Load(const std::string& path) {
+  // A pipe or a terminal is fine (read once, as it comes); a directory reads as nothing.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    Stop();
+    Debug::LogError("input script ", path, " is a directory, not a script file");
+    return 0;
+  }
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     Stop();
@@ -183,32 +250,32 @@ void InputScript::Stop() {
 
 bool InputScript::IsRunning() {
   const Script& s = Current();
-  return s.loaded && (s.next < s.entries.size() || InputDetail::ScriptFingersDown());
+  return s.loaded && (s.Remaining() > 0 || InputDetail::ScriptFingersDown());
 }
 
-int InputScript::RemainingEvents() {
-  const Script& s = Current();
-  return static_cast<int>(s.entries.size() - s.next);
-}
+int InputScript::RemainingEvents() { return static_cast<int>(Current().Remaining()); }
 
 void InputScript::Pump() {
   Script& s = Current();
   const float now = Time::unscaledTime;
-  while (s.loaded && s.next < s.entries.size()) {
-    const Entry& e = s.entries[s.next];
-    if (e.time > now + kClockSlack) break;
+  while (s.loaded) {
+    const Entry* next = s.Peek();
+    if (!next || next->time > now + kClockSlack) break;
+    const Entry e = *next;
     if (e.kind == Entry::Command) {
-      auto it = Commands().find(e.command);
-      // Copies: the handler may load another script or unregister itself.
+      // Copies: the handler may load another script, insert steps or unregister itself.
+      const CommandLine line = s.commands[e.command];
+      auto it = Commands().find(line.name);
       const auto handler = it == Commands().end() ? CommandHandler() : it->second;
-      const Entry entry = e;
-      const unsigned before = loads;
-      ++s.next;
+      const unsigned before = loads, insertsBefore = inserts;
+      s.Pop();
       bool ok = false;
       InputDetail::Publish();
-      Runtime::SafeInvoke(nullptr, "input script command", [&] { ok = handler && handler(entry.args, entry.line); });
-      if (!ok) Report(entry.line, "'" + entry.command + "' could not run with these arguments");
-      if (loads != before) return;
+      Runtime::SafeInvoke(nullptr, "input script command", [&] { ok = handler && handler(line.args, e.line); });
+      if (!ok) Report(e.line, "'" + line.name + "' could not run with these arguments");
+      // Steps a command planned from this frame's screen start on the next frame, once
+      // what the command changed has been seen.
+      if (loads != before || inserts != insertsBefore) return;
       continue;
     }
     const Vector2 pixel(e.x * static_cast<float>(Screen::width), e.y * static_cast<float>(Screen::height));
@@ -216,7 +283,7 @@ void InputScript::Pump() {
                     : e.kind == Entry::Move ? InputDetail::Kind::Move
                                             : InputDetail::Kind::Up;
     if (!InputDetail::ApplyScriptTouch(kind, e.finger, pixel)) break;  // waits a frame
-    ++s.next;
+    s.Pop();
   }
 }
 

@@ -25,10 +25,18 @@ class InputScript {
   static bool RegisterCommand(const std::string& name, CommandHandler handler);
   static void UnregisterCommand(const std::string& name);
 
-  // Replaces any running script. A file that cannot be read is logged as an error and
-  // nothing runs. Returns the number of events kept.
+  // Replaces any running script. A file that cannot be read (or a directory) is logged
+  // as an error and nothing runs. The file is read once, so a pipe works. Returns the
+  // number of events kept.
   static int Load(const std::string& path);
   static int LoadFromString(const std::string& text);
+  // From a command's handler: the events of `text` (lines of the same form) run right
+  // after the command, from the next frame on, ahead of the rest of the script, whose
+  // lines keep their times (a line whose time has passed meanwhile runs as soon as they
+  // are done). Warnings about
+  // them name `lineNo`, the command's line. Returns the number of events kept; 0 when no
+  // script runs.
+  static int InsertNext(const std::string& text, int lineNo);
   static void Stop();
   static bool IsRunning();
   static int RemainingEvents();

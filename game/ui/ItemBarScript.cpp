@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -35,36 +34,6 @@ constexpr int kDragMoves = 8;            // one move a frame
 constexpr float kDragHold = 0.4f;        // the finger rests before lifting, so the row barely coasts
 constexpr float kAfterDrag = 0.35f;      // and the row settles
 constexpr float kViewMargin = 12;        // screen pixels a button keeps from the row's ends
-
-// The text of the running script, so a select can put its steps in front of the rest.
-std::string& ScriptText() {
-  static std::string text;
-  return text;
-}
-bool& ScriptKnown() {
-  static bool known = false;
-  return known;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-const std::string* CurrentScript() {
-  if (!ScriptKnown()) {
-    ScriptKnown() = true;
-    if (auto path = Application::options.Get("--input")) {
-      std::ifstream f(*path, std::ios::binary);
-      std::ostringstream text;
-      text << f.rdbuf();
-      ScriptText() = text.str();
-    }
-  }
-  return &ScriptText();
-}
 
 // The lowest finger nobody holds.
 int FreeFinger() {
@@ -116,30 +85,11 @@ struct Plan {
   }
 };
 
-// A line whose time has passed while the plan runs comes right after it.
-std::string NotBefore(const std::string& line, float t) {
-  std::istringstream in(line);
-  std::string first;
-  in >> first;
-  char* end = nullptr;
-  float when = std::strtof(first.c_str(), &end);
-  if (first.empty() || first[0] == '#' || !end || *end != '\0' || when >= t) return line;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.4f", t);
-  return buf + line.substr(line.find(first) + first.size());
-}
-
-// Plays the plan ahead of the script lines after `lineNo`, which keep their numbers
-// when the plan fits in the lines already played.
+// Plays the plan right after the select's line, ahead of the rest of the script.
 void Run(const Plan& plan, int lineNo) {
-  std::vector<std::string> rest = Lines(*CurrentScript());
-  std::vector<std::string> out = plan.lines;
-  while (static_cast<int>(out.size()) < lineNo) out.emplace_back();
-  for (size_t i = static_cast<size_t>(std::max(lineNo, 0)); i < rest.size(); ++i)
-    out.push_back(NotBefore(rest[i], plan.t));
   std::string text;
-  for (auto& l : out) text += l + "\n";
-  ItemBarScript::LoadScript(text);
+  for (auto& l : plan.lines) text += l + "\n";
+  InputScript::InsertNext(text, lineNo);
 }
 
 Vector2 Centre(const RectTransform* rt) { return rt->GetScreenRect().center(); }
@@ -173,21 +123,9 @@ bool Covered(Plan& plan, const std::string& id, int step, int lineNo) {
 
 }  // namespace
 
-int ItemBarScript::LoadScript(const std::string& text) {
-  ScriptText() = text;
-  ScriptKnown() = true;
-  return InputScript::LoadFromString(text);
-}
+int ItemBarScript::LoadScript(const std::string& text) { return InputScript::LoadFromString(text); }
 
 void ItemBarScript::RegisterCommands() {
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    Application::AddResetCallback([] {
-      ScriptText().clear();
-      ScriptKnown() = false;
-    });
-  }
   InputScript::RegisterCommand("select", &ItemBarScript::SelectCommand);
   InputScript::RegisterCommand("revive", &ItemBarScript::ReviveCommand);
 }

@@ -8,10 +8,11 @@
 //   T revive      taps the death canvas's revive control
 //
 // A select takes several steps, each planned from what the screen shows once the step
-// before has settled; the steps are played as scripted touches ahead of the rest of
-// the script, whose lines keep their own times (a line whose time has passed while the
-// steps ran comes right after them). A select waits for the bar while the game loads;
-// a bar covered by an open panel is reported and the select skipped.
+// before has settled; the steps go into the running script right after the select's
+// line, with a finger nobody holds, ahead of the rest, whose lines keep their own times
+// (a line whose time has passed while the steps ran comes right after them). Fingers
+// the script holds stay down across a select. A select waits for the bar while the
+// game loads; a bar covered by an open panel is reported and the select skipped.
 #include <string>
 #include <vector>
 
@@ -22,8 +23,7 @@ class ItemBarScript {
   // Registered once at start-up: a script is read on its first frame.
   static void RegisterCommands();
   static void AddReportSections();
-  // Starts a script from text. The --input file is read the same way when a select
-  // first needs the rest of its script.
+  // Starts a script from text, as the --input file starts one.
   static int LoadScript(const std::string& text);
 
   static bool SelectCommand(const std::vector<std::string>& args, int lineNo);

@@ -56,6 +56,23 @@ TEST_F(SceneTest, CommandLineFlags) {
   EXPECT_EQ(o.seed, 9u);
   EXPECT_EQ(o.Get("--screenshot").value(), "a.png");
   EXPECT_TRUE(o.Has("--gallery"));
-  const char* bad[] = {"game", "--frames", "ten"};
-  EXPECT_FALSE(Application::ParseCommandLine(3, bad, o, &err));
+  // Numbers the option cannot hold are refused, not wrapped into another number.
+  const char* bad[][2] = {{"--frames", "ten"},
+                          {"--frames", "4294967296"},
+                          {"--frames", "2147483648"},
+                          {"--frames", "-1"},
+                          {"--frames", "99999999999999999999"},
+                          {"--seed", "99999999999999999999"},
+                          {"--seed", "-3"},
+                          {"--seed", "0x10"}};
+  for (auto& b : bad) {
+    const char* args[] = {"game", b[0], b[1]};
+    err.clear();
+    EXPECT_FALSE(Application::ParseCommandLine(3, args, o, &err)) << b[0] << " " << b[1];
+    EXPECT_NE(err.find(b[0]), std::string::npos) << err;
+  }
+  const char* edge[] = {"game", "--frames", "2147483647", "--seed", "18446744073709551615"};
+  ASSERT_TRUE(Application::ParseCommandLine(5, edge, o, &err)) << err;
+  EXPECT_EQ(o.frames, 2147483647);
+  EXPECT_EQ(o.seed, 18446744073709551615u);
 }

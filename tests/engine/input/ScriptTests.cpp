@@ -124,6 +124,42 @@ TEST_F(InputTest, RegisteredCommandsRunInOrderWithTheirArguments) {
   EXPECT_TRUE(Log::Contains("input script line 1: unknown command 'hit'"));
 }
 
+TEST_F(InputTest, ACommandInsertsStepsAheadOfTheRestWhileHeldFingersStayDown) {
+  std::vector<std::string> seen;
+  InputScript::RegisterCommand("poke", [&](const std::vector<std::string>&, int line) {
+    char steps[96];
+    std::snprintf(steps, sizeof steps, "%.4f down 1 0.9 0.9\n%.4f up 1\n0 bogus\n", Time::unscaledTime,
+                  Time::unscaledTime + 0.2f);
+    return InputScript::InsertNext(steps, line) == 2;
+  });
+  InputScript::LoadFromString(
+      "0 down 0 0.1 0.1\n"
+      "0.1 poke\n"
+      "0.15 move 0 0.2 0.1\n"  // due while the steps run: comes right after them
+      "0.5 up 0\n");
+  bool bothDown = false;
+  int frames = 0;
+  for (; frames < 60 && InputScript::IsRunning(); ++frames) {
+    Frames(1);
+    const Touch* step = Finger(1);
+    if (step && step->phase != TouchPhase::Ended) {
+      bothDown = true;
+      EXPECT_EQ(Finger(0)->position, Vector2(128, 72)) << "the later move waits for the steps";
+    }
+    if (const Touch* t = Finger(0); t && t->phase == TouchPhase::Moved) {
+      EXPECT_TRUE(step && step->phase == TouchPhase::Ended);
+      seen.push_back("moved at " + std::to_string(Time::frameCount));
+    }
+  }
+  EXPECT_TRUE(bothDown);
+  EXPECT_EQ(seen, (std::vector<std::string>{"moved at 18"})) << "right after the step's lift at 0.3 s";
+  EXPECT_TRUE(Log::Contains("input script line 2: unknown command 'bogus'"));
+  EXPECT_FALSE(Log::Contains("is not down"));
+  Frames(1);
+  EXPECT_EQ(Input::touchCount, 0);
+  InputScript::UnregisterCommand("poke");
+}
+
 TEST_F(InputTest, ScriptFileFromTheCommandLineOrMissing) {
   const std::string path = ::testing::TempDir() + "thumperoo_input_script.txt";
   {
@@ -141,6 +177,12 @@ TEST_F(InputTest, ScriptFileFromTheCommandLineOrMissing) {
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "input script not found or unreadable: " + path));
   EXPECT_FALSE(InputScript::IsRunning());
   Frames(2);
+
+  Log::Clear();
+  const std::string dir = ::testing::TempDir();
+  EXPECT_EQ(InputScript::Load(dir), 0);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "input script " + dir + " is a directory, not a script file"));
+  EXPECT_FALSE(Log::Contains("0 events"));
 }
 
 TEST_F(InputTest, ViewportPointsFollowTheCurrentScreenSize) {

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "game/ads/AppLovinAds.h"
 #include "game/frame/Report.h"
 #include "game/items/ItemFixture.h"
@@ -56,6 +58,38 @@ TEST_F(ScriptTest, SelectReachesAnyButtonThroughItsTabAndRowAndTheScriptGoesOn) 
   int spawned = 0;
   for (auto& h : registry()->stuffs) spawned += dynamic_cast<TapSpawner*>(h.Get())->spawned;
   EXPECT_EQ(spawned, 1) << "none of the bar's taps fired; the script's own last tap did";
+}
+
+TEST_F(ScriptTest, AFingerHeldAcrossASelectMovesAndLiftsAsTheScriptSays) {
+  Boot();
+  char script[256];
+  float t = Now();
+  // Finger 0 holds the room while the bar is worked; the select's taps take another finger.
+  std::snprintf(script, sizeof script,
+                "%.2f down 0 0.5 0.7\n%.2f select katana\n%.2f move 0 0.6 0.7\n%.2f up 0\n", t, t + 0.1f, t + 0.6f,
+                t + 0.7f);
+  Play(script, 0.2f);
+  EXPECT_EQ(registry()->CurrentStuffId(), "katana");
+  EXPECT_FALSE(Log::Contains("input script line")) << "the held finger's move and lift were rejected";
+  EXPECT_EQ(Input::touchCount, 0) << "finger 0 stays down for good";
+  EXPECT_FALSE(InputScript::IsRunning());
+}
+
+TEST_F(ScriptTest, TheInputFileIsReadOnceSoAPipeKeepsTheLinesAfterASelect) {
+  Boot();
+  const std::string path = dataDir.string() + "/script.txt";
+  char script[256];
+  float t = Now() + 0.05f;
+  std::snprintf(script, sizeof script, "%.2f select katana\n%.2f select ak47\n%.2f down 0 0.2 0.62\n%.2f up 0\n", t,
+                t + 0.1f, t + 0.2f, t + 0.25f);
+  std::ofstream(path) << script;
+  Application::options.flags.emplace_back("--input", path);
+  InputScript::Load(path);
+  std::ofstream(path, std::ios::trunc).close();  // what a pipe holds once it has been read
+  for (int i = 0; i < 1200 && InputScript::IsRunning(); ++i) Frames(1);
+  Seconds(0.2f);
+  EXPECT_EQ(registry()->CurrentStuffId(), "ak47");
+  EXPECT_EQ(handler("ak47")->spawned, 1) << "the script's own tap after the selects ran";
 }
 
 TEST_F(ScriptTest, SelectOfAnUnknownIdWarnsAndTheRestRuns) {
