@@ -5,15 +5,15 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Assets.h"
 #include "engine/services/Container.h"
 #include "engine/services/Device.h"
+#include "engine/services/Files.h"
+#include "engine/services/Json.h"
 #include "engine/services/Prefs.h"
 #include "game/analytics/AnalyticsSink.h"
 #include "game/analytics/TrackingManager.h"
@@ -174,19 +174,35 @@ void FirebaseManager::ApplyOverrides() {
   ApplyFile(path);
 }
 
-// Values of a JSON object file; strings as they stand, anything else as its JSON text.
+// Values of a JSON object file. Only a regular file is read, and the open never waits
+// (a FIFO there would hang the start).
 bool FirebaseManager::ApplyFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;  // no such file: the values so far stand
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Debug::LogError("Remote config overrides in ", path, " are not a JSON object; ignored");
+  std::string text, why;
+  switch (Files::ReadRegularFile(path, text, &why)) {
+    case Files::ReadStatus::Missing:
+      return false;  // no such file: the values so far stand
+    case Files::ReadStatus::NotRegular:
+    case Files::ReadStatus::Failed:
+      Debug::LogError("Remote config overrides in ", path, " could not be read (", why, "); ignored");
+      return false;
+    case Files::ReadStatus::Ok:
+      break;
+  }
+  return ApplyOverridesText(text, path);
+}
+
+// Strings as they stand, anything else as its JSON text. Parsed with the nesting limit:
+// writing a value out recurses once a level.
+bool FirebaseManager::ApplyOverridesText(const std::string& text, const std::string& source) {
+  nlohmann::json j;
+  std::string why;
+  if (!Engine::Json::Parse(text, j, &why) || !j.is_object()) {
+    Debug::LogError("Remote config overrides in ", source, " are not a JSON object (",
+                    why.empty() ? "another kind of value" : why, "); ignored");
     return false;
   }
   for (auto& [key, value] : j.items()) _values[key] = value.is_string() ? value.get<std::string>() : value.dump();
-  Debug::Log("Remote config: ", j.size(), " values from ", path);
+  Debug::Log("Remote config: ", j.size(), " values from ", source);
   return true;
 }
 
@@ -237,9 +253,9 @@ RemoteAdsTable FirebaseManager::GetItemsAdsRequired() const {
   if (!isInitialized || !configFetched) return table;
   std::string text = GetValue("items_ads_required");
   if (text.empty()) return table;
-  auto j = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json j;
   table.status = RemoteAdsTable::Status::Malformed;
-  if (j.is_discarded() || !j.is_object()) return table;
+  if (!Engine::Json::Parse(text, j) || !j.is_object()) return table;
   for (auto& [id, value] : j.items()) {
     // Each value goes through its text form, so "3" and 3 both count; anything that is
     // not a whole number fitting 32 bits rejects the whole table.

@@ -75,6 +75,10 @@ class FirebaseManager : public Engine::MonoBehaviour, public Engine::IInjectable
 
   // The raw remote value (defaults merged with what was fetched); empty when absent.
   std::string GetValue(const std::string& key) const;
+  // What a successful fetch brings: a JSON object of key -> value (a string value as it
+  // stands, any other as its JSON text). False, with an error line, and nothing changed
+  // when the text is not such an object. `source` names it in the log.
+  bool ApplyOverridesText(const std::string& text, const std::string& source);
   // Test hook: what a successful fetch would bring.
   void SetRemoteValueForTests(const std::string& key, const std::string& value) { _values[key] = value; }
 

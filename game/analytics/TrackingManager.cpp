@@ -1,5 +1,8 @@
 #include "game/analytics/TrackingManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/services/Prefs.h"
 
@@ -29,7 +32,9 @@ void TrackingManager::Awake() {
 }
 
 void TrackingManager::Start() {
-  session = Prefs::GetInt(SESSION_KEY, 0) + 1;
+  // A stored count outside 0..max-1 (edited or corrupt) is held there, so the launch
+  // counter never wraps.
+  session = std::clamp(Prefs::GetInt(SESSION_KEY, 0), 0, std::numeric_limits<int>::max() - 1) + 1;
   Prefs::SetInt(SESSION_KEY, session);
   Prefs::Save();
 }

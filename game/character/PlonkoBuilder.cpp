@@ -3,6 +3,7 @@
 #include <charconv>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
+#include "engine/services/Json.h"
 #include "game/character/Breathing.h"
 #include "game/character/CenterOfMass.h"
 #include "game/character/DebugHitter.h"
@@ -499,9 +501,11 @@ void BuildWeapons(PlonkoController* plonko, BodyPart* leftHand, BodyPart* rightH
 // order, so a sound added to a folder joins its pool.
 std::vector<std::shared_ptr<AudioClip>> SoundsUnder(const std::string& prefix) {
   static nlohmann::json manifest = [] {
-    std::ifstream in(Audio::AssetRoot() + "/sounds/manifest.json");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.contains("sounds")) {
+    std::ifstream in(Audio::AssetRoot() + "/sounds/manifest.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j;
+    if (!in || !Json::Parse(text.str(), j) || !j.is_object() || !j.contains("sounds")) {
       Debug::LogWarning("The sound manifest cannot be read: the character has no voice");
       return nlohmann::json::object({{"sounds", nlohmann::json::array()}});
     }

@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/services/Json.h"
 
 namespace Thumperoo {
 
@@ -15,9 +17,11 @@ constexpr float kPixelsPerUnit = 100;
 
 const nlohmann::json& List() {
   static const nlohmann::json list = [] {
-    std::ifstream in(Audio::AssetRoot() + "/art/skins_rooms.json");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::ifstream in(Audio::AssetRoot() + "/art/skins_rooms.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j;
+    if (!in || !Json::Parse(text.str(), j) || !j.is_object()) {
       Debug::LogWarning("The skins and rooms list cannot be read: only the default skin and room");
       return nlohmann::json::object();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <map>
 
 #include "engine/async/Routine.h"
@@ -32,8 +33,8 @@ void DataManager::LoadData() {
       loaded = true;
     } else {
       // Never lose progress silently: keep the bad text aside and start over.
-      Debug::LogError("GameData could not be read; kept it under \"", CORRUPT_KEY, "\" and started a new record");
-      Prefs::SetString(CORRUPT_KEY, text);
+      std::string key = KeepCorrupt(text);
+      Debug::LogError("GameData could not be read; kept it under \"", key, "\" and started a new record");
     }
   }
   if (!loaded) {
@@ -41,6 +42,19 @@ void DataManager::LoadData() {
     SaveData();
   }
   Runner::StartCoroutine(MergeRemoteConfig(this, _alive));
+}
+
+std::string DataManager::KeepCorrupt(const std::string& text) {
+  // The first copy kept is the one most likely to hold the player's progress (later
+  // ones are usually fresh records gone bad), so it is never overwritten; a text kept
+  // already is not kept again; once every key is taken the newest takes the last.
+  std::string key;
+  for (int n = 1; n <= kCorruptCopies; ++n) {
+    key = n == 1 ? std::string(CORRUPT_KEY) : std::string(CORRUPT_KEY) + "." + std::to_string(n);
+    if (!Prefs::HasKey(key) || Prefs::GetString(key) == text) break;
+  }
+  Prefs::SetString(key, text);
+  return key;
 }
 
 void DataManager::SaveData() {
@@ -74,7 +88,8 @@ void DataManager::ApplyAdsTable(std::map<std::string, int32_t> table) {
     for (auto& entry : List(list)) {
       auto it = table.find(entry.id);
       if (it == table.end()) continue;
-      entry.adsRequired = it->second;
+      // Zero or less unlocks alike; kept at zero so the bar's count never overflows.
+      entry.adsRequired = std::max(it->second, 0);
       entry.unlockType = it->second > 0 ? UnlockType::Ads : UnlockType::Free;
       table.erase(it);
     }
@@ -114,7 +129,7 @@ void DataManager::UpdateInBuild(DataList list, const std::vector<BuildEntry>& in
   for (auto& b : inBuild) {
     bool known = std::any_of(saved.begin(), saved.end(), [&](const GameItemData& e) { return e.id == b.id; });
     if (!known)
-      saved.emplace_back(b.id, b.adsRequired > 0 ? UnlockType::Ads : UnlockType::Free, b.adsRequired, 0);
+      saved.emplace_back(b.id, b.adsRequired > 0 ? UnlockType::Ads : UnlockType::Free, std::max(b.adsRequired, 0), 0);
   }
   SaveData();
 }
@@ -122,7 +137,7 @@ void DataManager::UpdateInBuild(DataList list, const std::vector<BuildEntry>& in
 void DataManager::WatchAds(DataList list, const std::string& id) {
   for (auto& e : List(list))
     if (e.id == id) {
-      ++e.adsWatched;
+      if (e.adsWatched < std::numeric_limits<int32_t>::max()) ++e.adsWatched;  // stops at its top
       SaveData();
       return;
     }
@@ -168,10 +183,11 @@ void DataManager::SetCurrentRoom(const std::string& id) {
   SaveData();
 }
 
-int DataManager::GetSoccerGame_Score() const { return Prefs::GetInt(GameDefine::SOCCER_GAME_SCORE, 0); }
+int DataManager::GetSoccerGame_Score() const { return std::max(Prefs::GetInt(GameDefine::SOCCER_GAME_SCORE, 0), 0); }
 
 void DataManager::IncreaseSoccerGame_Score() {
-  int score = GetSoccerGame_Score() + 1;
+  int score = GetSoccerGame_Score();
+  if (score < std::numeric_limits<int>::max()) ++score;
   if (gameData) gameData->soccerGameScore = score;
   Prefs::SetInt(GameDefine::SOCCER_GAME_SCORE, score);
   Prefs::Save();

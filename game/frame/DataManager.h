@@ -34,7 +34,10 @@ struct BuildEntry {
 
 class DataManager {
  public:
+  // Records that did not read are kept under CORRUPT_KEY, then CORRUPT_KEY.2 up to
+  // CORRUPT_KEY.<kCorruptCopies>: a later one never overwrites the first.
   static constexpr const char* CORRUPT_KEY = "GameData.corrupt";
+  static constexpr int kCorruptCopies = 5;
 
   void Inject(Engine::Container& c);
   GameFlow* gameFlow = nullptr;
@@ -81,6 +84,7 @@ class DataManager {
 
  private:
   void EnsureLoaded();
+  static std::string KeepCorrupt(const std::string& text);
   std::vector<GameItemData>& List(DataList list);
   GameItemData* Find(DataList list, const std::string& id);
   void WatchAds(DataList list, const std::string& id);

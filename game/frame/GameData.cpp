@@ -1,7 +1,10 @@
 #include "game/frame/GameData.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "engine/services/Json.h"
 
 namespace Thumperoo {
 
@@ -40,9 +43,17 @@ std::string GameData::ToJson() const {
 }
 
 namespace {
+// A whole number that fits 32 bits; a larger one (18446744073709551615 read as 64 bits
+// would wrap to -1) makes the record unreadable rather than something else.
 bool ReadInt32(const Json& j, const char* key, int32_t& out) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return true;
+  if (it->is_number_unsigned()) {
+    auto v = it->get<uint64_t>();
+    if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+  }
   if (!it->is_number_integer()) return false;
   auto v = it->get<int64_t>();
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
@@ -71,6 +82,10 @@ bool ReadList(const Json& j, const char* key, std::vector<GameItemData>& out) {
       return false;
     if (type != 0 && type != 1) return false;
     item.unlockType = static_cast<UnlockType>(type);
+    // Counts below zero mean nothing more than zero does, and keep the bar's arithmetic
+    // (required - watched) inside 32 bits.
+    item.adsRequired = std::max(item.adsRequired, 0);
+    item.adsWatched = std::max(item.adsWatched, 0);
     out.push_back(std::move(item));
   }
   return true;
@@ -78,8 +93,8 @@ bool ReadList(const Json& j, const char* key, std::vector<GameItemData>& out) {
 }  // namespace
 
 std::optional<GameData> GameData::FromJson(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  Json j;
+  if (!Engine::Json::Parse(text, j) || !j.is_object()) return std::nullopt;
   GameData d;
   d.isNewVersionMapped_Stuff = false;
   auto flag = j.find("isNewVersionMapped_Stuff");

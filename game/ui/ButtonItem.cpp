@@ -14,7 +14,7 @@ Button* ButtonItem::UIButton() {
 void ButtonItem::UpdateUnlockProgress(int32_t required, int32_t watched, Thumperoo::UnlockType) {
   adsRequired = required;
   adsWatched = watched;
-  if (Text* t = adsCountText.Get()) t->text = std::to_string(required - watched);
+  if (Text* t = adsCountText.Get()) t->text = std::to_string(static_cast<int64_t>(required) - watched);  // never overflows
   UpdateTag(required > 0 ? Thumperoo::UnlockType::Ads : Thumperoo::UnlockType::Free);
 }
 

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -10,6 +12,9 @@
 #include "game/frame/GameFlow.h"
 #include "game/frame/Installers.h"
 #include "game/frame/LoadingScreen.h"
+#include "game/items/framework/StuffCatalog.h"
+#include "game/ui/ButtonItem.h"
+#include "game/ui/UIManager.h"
 #include "support/GameTest.h"
 
 using namespace Engine;
@@ -92,6 +97,31 @@ TEST_F(BootTest, LaunchCounterGrowsAcrossRestarts) {
   BootGame();
   Frames(2);
   EXPECT_EQ(TrackingManager::session, 2);
+}
+
+TEST_F(BootTest, ALaunchCounterAtItsTopStaysThere) {
+  Prefs::SetInt("af_session", 2147483647);
+  BootGame();
+  Frames(2);
+  EXPECT_EQ(TrackingManager::session, 2147483647);
+  EXPECT_EQ(Prefs::GetInt("af_session"), 2147483647);
+}
+
+TEST_F(BootTest, RemoteUnlockCountsReachTheBarWhenTheFetchEndsAfterTheGameSceneLoaded) {
+  const std::string id = StuffCatalog::Items().front().id;
+  const auto overrides = dataDir / "remote.json";
+  std::ofstream(overrides) << R"({"items_ads_required":"{\")" << id << R"(\":5}"})";
+  FirebaseManager::settings.overridesFile = overrides.string();
+  FirebaseManager::settings.fetchDelay = 4;
+  BootGame();
+  ASSERT_TRUE(RunUntilGameScene(3));
+  Frames(2);
+  auto* data = ThumperooInstaller::tprContainer->TryResolve<DataManager>();
+  ASSERT_NE(data, nullptr);
+  ASSERT_FALSE(FindObjectOfType<FirebaseManager>()->configFetched) << "the fixture needs the fetch still under way";
+  Seconds(5);
+  EXPECT_EQ(data->GetStuffData(id)->adsRequired, 5);
+  EXPECT_TRUE(UIManager::Instance->FindStuffButton(id)->Locked());
 }
 
 TEST_F(BootTest, TemplateSpawnedObjectsInjectThroughTheGameScene) {

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -190,17 +192,109 @@ TEST_F(DataManagerTest, SoccerScoreSurvivesARestartWithoutARecordSave) {
 }
 
 TEST_F(DataManagerTest, CorruptRecordIsKeptAsideAndAFreshOneStarts) {
-  const char* broken[] = {"{not json", R"({"stuffs":"oops"})", R"({"stuffs":[{"id":"a","unlockType":7}]})", "[]"};
-  for (const char* text : broken) {
+  const std::string broken[] = {
+      "{not json", R"({"stuffs":"oops"})", R"({"stuffs":[{"id":"a","unlockType":7}]})", "[]",
+      R"({"stuffs":[{"id":"a","adsWatched":18446744073709551615}]})",
+      R"({"stuffs":[{"id":"a","adsRequired":4294967296}]})",
+      R"({"stuffs":[],"extra":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+  };
+  for (const std::string& text : broken) {
     Prefs::DeleteAll();
     Prefs::SetString("GameData", text);
     DataManager dm;
     dm.LoadData();
-    EXPECT_EQ(Prefs::GetString("GameData.corrupt"), text);
+    EXPECT_TRUE(Prefs::GetString("GameData.corrupt") == text) << text.substr(0, 80);
     EXPECT_TRUE(dm.gameData->stuffs.empty());
     EXPECT_TRUE(dm.gameData->isNewVersionMapped_Stuff);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "GameData could not be read"));
   }
+}
+
+TEST_F(DataManagerTest, EachCorruptRecordIsKeptWithoutOverwritingTheOnesKeptBefore) {
+  const std::string first = R"({"stuffs":[{"id":"saw","adsWatched":9}],"oops")";
+  for (const std::string& text : {first, std::string("{second"), first, std::string("[3]")}) {
+    Prefs::SetString("GameData", text);
+    DataManager dm;
+    dm.LoadData();
+    dm.UpdateInBuild(handlers);
+    Restart();
+  }
+  EXPECT_EQ(Prefs::GetString("GameData.corrupt"), first) << "the first copy, with the progress in it, stays";
+  EXPECT_EQ(Prefs::GetString("GameData.corrupt.2"), "{second");
+  EXPECT_EQ(Prefs::GetString("GameData.corrupt.3"), "[3]") << "a text already kept is not kept twice";
+  EXPECT_FALSE(Prefs::HasKey("GameData.corrupt.4"));
+}
+
+TEST_F(DataManagerTest, CountsOutsideTheirRangeAreClampedWhereTheyAreRead) {
+  Prefs::SetString("GameData", R"({"isNewVersionMapped_Stuff":true,"stuffs":[)"
+                               R"({"id":"ak47","unlockType":1,"adsRequired":-2147483648,"adsWatched":1},)"
+                               R"({"id":"saw","unlockType":1,"adsRequired":2,"adsWatched":2147483647}]})");
+  DataManager dm;
+  dm.UpdateInBuild(handlers);
+  EXPECT_EQ(dm.GetStuffData("ak47")->adsRequired, 0);
+  EXPECT_TRUE(dm.GetStuffData("ak47")->Unlocked());
+  dm.WatchAdsStuff("saw");
+  EXPECT_EQ(dm.GetStuffData("saw")->adsWatched, 2147483647) << "the count stops at its top";
+  dm.ApplyAdsTable({{"ak47", -2147483647 - 1}, {"saw", 2147483647}});
+  EXPECT_EQ(dm.GetStuffData("ak47")->adsRequired, 0);
+  EXPECT_EQ(dm.GetStuffData("ak47")->unlockType, UnlockType::Free);
+  EXPECT_EQ(dm.GetStuffData("saw")->adsRequired, 2147483647);
+  Prefs::SetInt("SoccerGameScore", 2147483647);
+  dm.IncreaseSoccerGame_Score();
+  EXPECT_EQ(dm.GetSoccerGame_Score(), 2147483647);
+}
+
+TEST_F(DataManagerTest, TheRemoteTableIsMergedOnceTheFetchEndsNotFromTheDefaults) {
+  const auto overrides = dataDir / "remote.json";
+  std::ofstream(overrides) << R"({"items_ads_required":"{\"ak47\":4}"})";
+  FirebaseManager::settings.overridesFile = overrides.string();
+  FirebaseManager::settings.fetchDelay = 3;
+  auto* fb = GameObject::Create("fb")->AddComponent<FirebaseManager>();
+  Frames(2);
+  ASSERT_TRUE(fb->isInitialized);
+  DataManager dm;
+  int raised = 0;
+  dm.onRemoteConfigUpdate.AddListener([&] { ++raised; });
+  dm.UpdateInBuild(handlers);
+  Seconds(2);
+  EXPECT_EQ(raised, 0) << "the fetch is still under way";
+  Seconds(3);
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(dm.GetStuffData("ak47")->adsRequired, 4);
+
+  // A failed fetch ends the wait with the built-in table.
+  FirebaseManager::settings.fetchFails = true;
+  GameObject::Create("fb2")->AddComponent<FirebaseManager>();
+  Object::Destroy(fb->gameObject());
+  Frames(2);
+  DataManager other;
+  other.onRemoteConfigUpdate.AddListener([&] { ++raised; });
+  other.LoadData();
+  Seconds(5);
+  EXPECT_EQ(raised, 2);
+}
+
+TEST_F(DataManagerTest, RemoteConfigNestedPastAnyRealFileIsRejectedWithALogLine) {
+  const auto overrides = dataDir / "remote_config.json";
+  std::ofstream(overrides) << std::string(100000, '[') << std::string(100000, ']');
+  const std::string deepValue = std::string(100000, '[') + std::string(100000, ']');
+  std::ofstream(dataDir / "deep_value.json") << R"({"swap_interval":"45","deep":)" << deepValue << "}";
+  for (const auto& file : {overrides, dataDir / "deep_value.json"}) {
+    Application::ResetForTests();
+    Routines::Install();
+    ResetTasksForTests();
+    Prefs::SetDirectory(dataDir.string());
+    FirebaseManager::settings.overridesFile = file == overrides ? "" : file.string();
+    auto* fb = GameObject::Create("fb")->AddComponent<FirebaseManager>();
+    Seconds(0.5f);
+    EXPECT_TRUE(fb->configFetched);
+    EXPECT_EQ(fb->GetSwapAdInterval(), 30) << "the file is rejected as a whole";
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "nested")) << file;
+  }
+  // An ads table nested past the limit inside an accepted file is no table.
+  auto* fb = FindObjectOfType<FirebaseManager>();
+  fb->SetRemoteValueForTests("items_ads_required", R"({"ak47":)" + deepValue + "}");
+  EXPECT_EQ(fb->GetItemsAdsRequired().status, RemoteAdsTable::Status::Malformed);
 }
 
 TEST_F(DataManagerTest, MissingEntriesLogNullAt) {
