@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Gallery.h"
+#include "app/Soak.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
@@ -33,7 +34,8 @@ const char* kUsage =
     "                 [--ads-no-reward] [--ads-auto-close] [--ads-interstitial-seconds S]\n"
     "                 [--ads-rewarded-seconds S] [--ads-no-app-open] [--ads-tablet]\n"
     "                 [--remote-config FILE] [--remote-config-fail] [--remote-config-delay S]\n"
-    "                 [--conversion-endpoint URL]   (its access key: THUMPEROO_CONVERSION_KEY)\n";
+    "                 [--conversion-endpoint URL]   (its access key: THUMPEROO_CONVERSION_KEY)\n"
+    "                 [--soak]\n";
 
 // The stand-ins of the outside services behave as these flags say. By default nothing
 // leaves the machine: the ad network is simulated (up in a windowed game, down in a
@@ -186,6 +188,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (options.Has("--soak")) Thumperoo::Soak::Install();
   if (options.Has("--gallery"))
     Thumperoo::Gallery::Build();
   else if (options.Has("--effects"))

@@ -34,8 +34,8 @@ struct Cache {
 };
 
 Cache& C() {
-  static Cache c;
-  return c;
+  static Cache* c = new Cache();  // open fonts stay with the run, reachable to the end
+  return *c;
 }
 
 TTF_Font* Font(int px, bool bold) {

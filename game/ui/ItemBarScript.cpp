@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Ui.h"
 #include "game/frame/DataManager.h"
 #include "game/frame/LoadingScreen.h"
@@ -128,6 +131,7 @@ int ItemBarScript::LoadScript(const std::string& text) { return InputScript::Loa
 void ItemBarScript::RegisterCommands() {
   InputScript::RegisterCommand("select", &ItemBarScript::SelectCommand);
   InputScript::RegisterCommand("revive", &ItemBarScript::ReviveCommand);
+  InputScript::RegisterCommand("press", &ItemBarScript::PressCommand);
 }
 
 bool ItemBarScript::SelectCommand(const std::vector<std::string>& args, int lineNo) {
@@ -201,6 +205,38 @@ bool ItemBarScript::ReviveCommand(const std::vector<std::string>& args, int line
   }
   Plan plan(Time::unscaledTime);
   plan.Tap(Centre(revive->GetComponent<RectTransform>()));
+  Run(plan, lineNo);
+  return true;
+}
+
+bool ItemBarScript::PressCommand(const std::vector<std::string>& args, int lineNo) {
+  if (args.size() != 1) return false;
+  // The first object of that name that shows: a control where its rect is, anything else
+  // where its collider (or, without one, its position) is seen.
+  GameObject* target = nullptr;
+  for (Transform* t : FindObjectsOfType<Transform>())
+    if (t->gameObject()->name == args[0]) {
+      target = t->gameObject();
+      break;
+    }
+  Camera* cam = Camera::Main();
+  std::optional<Vector2> at;
+  if (target) {
+    if (auto* rt = target->GetComponent<RectTransform>()) {
+      at = Centre(rt);
+    } else if (cam) {
+      Vector3 world = target->transform()->Position();
+      if (auto* col = target->GetComponent<Collider2D>(); col && col->IsEnabled()) world = col->GetBounds().center;
+      at = Vector2(cam->WorldToScreenPoint(world));
+    }
+  }
+  if (!at || at->x < 0 || at->y < 0 || at->x > static_cast<float>(Screen::width) ||
+      at->y > static_cast<float>(Screen::height)) {
+    Debug::LogWarning("press ", args[0], ": nothing of that name shows");
+    return true;
+  }
+  Plan plan(Time::unscaledTime);
+  plan.Tap(*at);
   Run(plan, lineNo);
   return true;
 }

@@ -6,6 +6,9 @@
 //   T select ID   taps the button of item ID where it is on screen, first tapping its
 //                 tab and dragging its row until it shows, as a player would
 //   T revive      taps the death canvas's revive control
+//   T press NAME  taps the first showing object named NAME where it is on screen: a
+//                 control ("SettingsButton", "Resume") or an object with a collider
+//                 ("RecycleBin")
 //
 // A select takes several steps, each planned from what the screen shows once the step
 // before has settled; the steps go into the running script right after the select's
@@ -28,6 +31,7 @@ class ItemBarScript {
 
   static bool SelectCommand(const std::vector<std::string>& args, int lineNo);
   static bool ReviveCommand(const std::vector<std::string>& args, int lineNo);
+  static bool PressCommand(const std::vector<std::string>& args, int lineNo);
 };
 
 }  // namespace Thumperoo

@@ -135,6 +135,26 @@ TEST_F(ScriptTest, ReviveTapsTheDeathCanvasControl) {
   EXPECT_FALSE(registry()->PlonkoDead());
 }
 
+TEST_F(ScriptTest, PressTapsANamedControlOrObjectWhereItShows) {
+  Boot();
+  Stuff::Spawn(BallTemplate(), {0, 2, 0});
+  auto press = [&](const char* name, float after = 0.4f) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%.2f press %s\n", Now(), name);
+    Play(line, after);
+  };
+  press("SettingsButton");
+  EXPECT_TRUE(ui()->Paused());
+  press("Resume");
+  EXPECT_FALSE(ui()->Paused());
+  press("RecycleBin", 0.6f);  // opens the bin
+  press("RecycleBin", 1.5f);  // and empties the room
+  EXPECT_EQ(Stuff::ActiveCount(), 0);
+  press("Revive");  // the death canvas is hidden: nothing of that name shows
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "press Revive: nothing of that name shows"));
+  EXPECT_FALSE(Log::Contains("input script line"));
+}
+
 TEST_F(ScriptTest, TheReportTellsTheItemsTheScreensAndTheLiveObjects) {
   Boot();
   Stuff::Spawn(BallTemplate(), {0, 2, 0});
