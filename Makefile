@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: play test deps release asan bench clean web web-deps web-test web-bench serve
+.PHONY: play test deps release asan bench soak fuzz clean web web-deps web-test web-bench serve
 
 deps:
 	@bash tools/install-deps.sh
@@ -22,6 +22,23 @@ test: web-deps release asan
 	ctest --preset release -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 	@$(MAKE) --no-print-directory web-test
+
+# The monkey soak on the sanitizer build: SOAK_MINUTES of new seeds (or the SOAK_SEEDS
+# given), SOAK_FRAMES frames each, JOBS at once.
+SOAK_MINUTES ?= 10
+SOAK_FRAMES ?= 36000
+SOAK_SEEDS ?=
+soak: asan
+	bash tools/soak/soak.sh --frames $(SOAK_FRAMES) --jobs $(JOBS) \
+	  $(if $(SOAK_SEEDS),--seeds "$(SOAK_SEEDS)",--minutes $(SOAK_MINUTES))
+
+# The libFuzzer programs (clang, installed here if missing), FUZZ_SECONDS each, JOBS at once.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash tools/install-deps.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	bash tests/fuzz/run.sh --seconds $(FUZZ_SECONDS) --jobs $(JOBS)
 
 bench: release
 	@for b in build/release/bench/*/*_bench build/release/bench/*/*/*_bench; do \

@@ -3,14 +3,19 @@
 # As root it uses apt-get directly, otherwise sudo; without either it prints the command to run.
 #   tools/install-deps.sh        the desktop build and its tests
 #   tools/install-deps.sh web    that, and the browser build and its test (emscripten, Chromium)
+#   tools/install-deps.sh fuzz   that, and clang with its runtime libraries (libFuzzer), for `make fuzz`
 set -euo pipefail
 packages=(cmake make g++ pkg-config
   libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
-if [ "${1:-}" = web ]; then
-  # dpkg-dev unpacks the libraries' source packages; Node.js runs the browser test.
-  packages+=(emscripten ninja-build dpkg-dev nodejs python3 chromium)
-fi
+for extra in "$@"; do
+  case "$extra" in
+    # dpkg-dev unpacks the libraries' source packages; Node.js runs the browser test.
+    web) packages+=(emscripten ninja-build dpkg-dev nodejs python3 chromium) ;;
+    fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "install-deps: unknown set '$extra' (known: web, fuzz)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
