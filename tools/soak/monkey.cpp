@@ -7,7 +7,7 @@
 //
 //   thumperoo_monkey --seed S --frames N [--items FILE] [--out FILE]
 //
-// --items is the art's item list (items[].id); by default the one in the source tree.
+// --items is a list of items (items[].id): the item table by default, or a run report.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -223,7 +223,7 @@ bool ParseNumber(const char* text, unsigned long long max, unsigned long long& o
 
 int main(int argc, char** argv) {
   unsigned long long seed = 1, frames = 600;
-  std::string itemsPath = std::string(THUMPEROO_SOURCE_DIR) + "/assets/art/items_manifest.json", outPath;
+  std::string itemsPath = std::string(THUMPEROO_SOURCE_DIR) + "/assets/art/item_table.json", outPath;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;

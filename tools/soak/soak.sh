@@ -43,8 +43,8 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export THUMPEROO_ASSETS=${THUMPEROO_ASSETS:-$root/assets}
 
-# The bar's items as this build has them; the art's list when the roll call fails.
-items=$root/assets/art/items_manifest.json
+# The bar's items as this build has them; the item table when the roll call fails.
+items=$root/assets/art/item_table.json
 if "$app" --headless --frames 300 --data-dir "$work/rollcall" --report "$work/rollcall.json" >/dev/null 2>&1 &&
    "$monkey" --items "$work/rollcall.json" --frames 60 --out /dev/null 2>/dev/null; then
   items=$work/rollcall.json
