@@ -211,28 +211,34 @@ bool ItemBarScript::ReviveCommand(const std::vector<std::string>& args, int line
 
 bool ItemBarScript::PressCommand(const std::vector<std::string>& args, int lineNo) {
   if (args.size() != 1) return false;
-  // The first object of that name that shows: a control where its rect is, anything else
-  // where its collider (or, without one, its position) is seen.
-  GameObject* target = nullptr;
-  for (Transform* t : FindObjectsOfType<Transform>())
-    if (t->gameObject()->name == args[0]) {
-      target = t->gameObject();
-      break;
-    }
+  // Of the showing objects of that name, the first a tap would reach: a control where its
+  // rect is (not under a panel over it), anything else where its collider (or, without
+  // one, its position) is seen.
   Camera* cam = Camera::Main();
   std::optional<Vector2> at;
-  if (target) {
-    if (auto* rt = target->GetComponent<RectTransform>()) {
-      at = Centre(rt);
+  bool covered = false;
+  for (Transform* t : FindObjectsOfType<Transform>()) {
+    GameObject* g = t->gameObject();
+    if (g->name != args[0]) continue;
+    std::optional<Vector2> p;
+    if (auto* rt = g->GetComponent<RectTransform>()) {
+      p = Centre(rt);
     } else if (cam) {
-      Vector3 world = target->transform()->Position();
-      if (auto* col = target->GetComponent<Collider2D>(); col && col->IsEnabled()) world = col->GetBounds().center;
-      at = Vector2(cam->WorldToScreenPoint(world));
+      Vector3 world = t->Position();
+      if (auto* col = g->GetComponent<Collider2D>(); col && col->IsEnabled()) world = col->GetBounds().center;
+      p = Vector2(cam->WorldToScreenPoint(world));
     }
+    if (!p || p->x < 0 || p->y < 0 || p->x > static_cast<float>(Screen::width) || p->y > static_cast<float>(Screen::height))
+      continue;
+    if (g->GetComponent<RectTransform>() && !Reaches(t, *p)) {
+      covered = true;
+      continue;
+    }
+    at = p;
+    break;
   }
-  if (!at || at->x < 0 || at->y < 0 || at->x > static_cast<float>(Screen::width) ||
-      at->y > static_cast<float>(Screen::height)) {
-    Debug::LogWarning("press ", args[0], ": nothing of that name shows");
+  if (!at) {
+    Debug::LogWarning("press ", args[0], covered ? ": it is covered" : ": nothing of that name shows");
     return true;
   }
   Plan plan(Time::unscaledTime);

@@ -6,9 +6,9 @@
 //   T select ID   taps the button of item ID where it is on screen, first tapping its
 //                 tab and dragging its row until it shows, as a player would
 //   T revive      taps the death canvas's revive control
-//   T press NAME  taps the first showing object named NAME where it is on screen: a
-//                 control ("SettingsButton", "Resume") or an object with a collider
-//                 ("RecycleBin")
+//   T press NAME  taps the first showing object named NAME that a tap would reach
+//                 where it is on screen: a control ("SettingsButton", "Resume",
+//                 "Close") or an object with a collider ("RecycleBin")
 //
 // A select takes several steps, each planned from what the screen shows once the step
 // before has settled; the steps go into the running script right after the select's

@@ -2,7 +2,9 @@
 // and game/ui/ItemBarScript.h for the lines). One to five fingers at once touch, slide,
 // flick and lift over the room, the character and the bar; every bar item is selected
 // in turn, in a shuffled order; the bin is opened and fired, the gear opens the panel,
-// whose rows and toggle get poked before it closes; the character is hit and revived.
+// whose rows and toggle get poked before it closes; the character is hit and revived;
+// ad cards and the continue screen are closed or pressed, the game goes to the
+// background and back, the simulated ad network comes and goes.
 // The same seed gives the same script on every machine.
 //
 //   thumperoo_monkey --seed S --frames N [--items FILE] [--out FILE]
@@ -64,14 +66,21 @@ class Monkey {
     double t = 1.0;  // selects wait for the bar by themselves; touches before it hit the loading screen
     while (t < end - 0.5) {
       double r = rng.Unit();
-      if (r < 0.50) t = Gesture(t, RoomPoint);
-      else if (r < 0.64) t = Gesture(t, AnyPoint);
-      else if (r < 0.80) t = Select(t);
-      else if (r < 0.86) t = Hit(t);
-      else if (r < 0.90) t = Command(t, "revive");
-      else if (r < 0.93) t = Bin(t);
-      else if (r < 0.965) t = Panel(t);
-      else t = Command(t, "press Close");  // the no-ads panel after a locked item, when it shows
+      if (r < 0.44) t = Gesture(t, RoomPoint);
+      else if (r < 0.55) t = Gesture(t, AnyPoint);
+      else if (r < 0.70) t = Select(t);
+      else if (r < 0.75) t = Hit(t);
+      else if (r < 0.79) t = Command(t, "revive");  // often: a death card covers the middle of the bar
+      else if (r < 0.82) t = Bin(t);
+      else if (r < 0.85) t = Panel(t);
+      else if (r < 0.86) t = Command(t, "press Close");  // the no-ads panel after a locked item, when it shows
+      // A tap after the continue interval brings the continue screen, its button an
+      // interstitial card: both cover the bar until pressed and closed.
+      else if (r < 0.92) t = Command(t, "ad-close");
+      else if (r < 0.98) t = Command(t, "continue");
+      else if (r < 0.987) t = Command(t, "background");  // to the background and back
+      else if (r < 0.997) t = Command(t, rng.Chance(0.5) ? "ad-network on" : "ad-network off");
+      else t = Command(t, "update");                     // the forced-update screen, when it shows
       t += rng.Range(0.02, 0.5);
     }
     std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -171,6 +180,9 @@ class Monkey {
     if (items.empty()) return t;
     if (nextItem == 0)
       for (size_t i = items.size() - 1; i > 0; --i) std::swap(items[i], items[rng.Next() % (i + 1)]);
+    // As a player would, first past the continue screen when it is up (its interstitial
+    // card closes itself: the soak runs with --ads-auto-close).
+    if (rng.Chance(0.7)) lines.emplace_back(t, "continue"), t += 0.1;
     lines.emplace_back(t, "select " + items[nextItem]);
     nextItem = (nextItem + 1) % items.size();
     return t + rng.Range(0.5, 2.0);

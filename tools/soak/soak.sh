@@ -55,9 +55,13 @@ run_seed() {
   local seed=$1 dir=$work/seed-$1 rc=0 started ended
   mkdir -p "$dir/data"
   "$monkey" --seed "$seed" --frames "$frames" --items "$items" --out "$dir/script.txt"
+  # Ad cards close themselves when their time is up; odd seeds play with the simulated
+  # ad network up, even ones with it down (the script also turns it on and off).
+  local flags=(--ads-auto-close)
+  [ $((seed % 2)) = 1 ] && flags+=(--ads-online)
   started=$(date +%s)
   "$app" --headless --frames "$frames" --seed "$seed" --input "$dir/script.txt" --data-dir "$dir/data" --soak \
-    >"$dir/out.log" 2>"$dir/err.log" || rc=$?
+    "${flags[@]}" >"$dir/out.log" 2>"$dir/err.log" || rc=$?
   ended=$(date +%s)
   local figures
   figures=$(grep -o 'soak: [0-9]* frames.*' "$dir/out.log" | tail -1 || true)
@@ -72,7 +76,7 @@ run_seed() {
   local why
   why=$(grep -m1 -E 'ERROR: [A-Za-z]*Sanitizer|runtime error:|soak: frame' "$dir/err.log" || true)
   echo "seed $seed: FAILED (exit $rc) ${why:-see $where/err.log}"
-  echo "  replay: ASAN_OPTIONS=detect_leaks=1 $app --headless --frames $frames --seed $seed --input $where/script.txt --soak"
+  echo "  replay: ASAN_OPTIONS=detect_leaks=1 $app --headless --frames $frames --seed $seed --input $where/script.txt --soak ${flags[*]}"
   return 1
 }
 

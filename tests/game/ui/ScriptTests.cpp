@@ -147,6 +147,14 @@ TEST_F(ScriptTest, PressTapsANamedControlOrObjectWhereItShows) {
   EXPECT_TRUE(ui()->Paused());
   press("Resume");
   EXPECT_FALSE(ui()->Paused());
+  // Two controls named "Close": the one a tap reaches, the no-ads panel's over the settings.
+  press("SettingsButton");
+  ui()->ShowNoAdsPanel();
+  press("Close");
+  EXPECT_FALSE(ui()->noAdsPanel->ActiveSelf());
+  EXPECT_TRUE(ui()->Paused());
+  press("Close");
+  EXPECT_FALSE(ui()->Paused());
   press("RecycleBin", 0.6f);  // opens the bin
   press("RecycleBin", 1.5f);  // and empties the room
   EXPECT_EQ(Stuff::ActiveCount(), 0);
