@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -43,13 +44,21 @@ struct Script {
   bool loaded = false;
   std::vector<Entry> entries;
   size_t next = 0;
-  // Events a command put in front of the rest of the script, in order.
-  std::deque<Entry> inserted;
-  std::vector<CommandLine> commands;
+  std::vector<CommandLine> commands;  // of the script's own command lines
+  // Events a command put in front of the rest of the script, in order, each with its
+  // command's words: they go once run, so a long run of selects does not pile up.
+  struct Step {
+    Entry entry;
+    CommandLine command;
+  };
+  std::deque<Step> inserted;
 
   const Entry* Peek() const {
-    if (!inserted.empty()) return &inserted.front();
+    if (!inserted.empty()) return &inserted.front().entry;
     return next < entries.size() ? &entries[next] : nullptr;
+  }
+  CommandLine CommandOf(const Entry& e) const {
+    return !inserted.empty() && &e == &inserted.front().entry ? inserted.front().command : commands[e.command];
   }
   void Pop() {
     if (!inserted.empty())
@@ -216,8 +225,13 @@ int InputScript::LoadFromString(const std::string& text) {
 int InputScript::InsertNext(const std::string& text, int lineNo) {
   Script& s = Current();
   if (!s.loaded) return 0;
-  std::vector<Entry> steps = Parse(text, s.commands, std::max(lineNo, 1));
-  s.inserted.insert(s.inserted.begin(), steps.begin(), steps.end());
+  std::vector<CommandLine> words;
+  std::vector<Entry> parsed = Parse(text, words, std::max(lineNo, 1));
+  std::vector<Script::Step> steps;
+  steps.reserve(parsed.size());
+  for (const Entry& e : parsed)
+    steps.push_back({e, e.kind == Entry::Command ? std::move(words[e.command]) : CommandLine{}});
+  s.inserted.insert(s.inserted.begin(), std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
   ++inserts;
   return static_cast<int>(steps.size());
 }
@@ -264,7 +278,7 @@ void InputScript::Pump() {
     const Entry e = *next;
     if (e.kind == Entry::Command) {
       // Copies: the handler may load another script, insert steps or unregister itself.
-      const CommandLine line = s.commands[e.command];
+      const CommandLine line = s.CommandOf(*next);
       auto it = Commands().find(line.name);
       const auto handler = it == Commands().end() ? CommandHandler() : it->second;
       const unsigned before = loads, insertsBefore = inserts;
