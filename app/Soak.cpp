@@ -1,6 +1,8 @@
 #include "app/Soak.h"
 
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +19,9 @@
 
 // The sanitizer runtime's count of live heap bytes, when the program runs under it: the
 // quarantine of freed blocks would make the process size grow for a long while.
+#if !defined(__EMSCRIPTEN__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+#endif
 
 namespace Thumperoo::Soak {
 
@@ -45,9 +49,15 @@ State& S() {
 }
 
 size_t LiveHeap() {
+#if !defined(__EMSCRIPTEN__)
   if (&__sanitizer_get_current_allocated_bytes != nullptr) return __sanitizer_get_current_allocated_bytes();
+#endif
+#if defined(__GLIBC__)
   struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
+#else
+  return 0;  // not measured here: the heap check then sees a flat heap
+#endif
 }
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
