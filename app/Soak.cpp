@@ -1,15 +1,15 @@
 #include "app/Soak.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#if defined(__GLIBC__)  // known once a standard header is in
+#include <malloc.h>
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
