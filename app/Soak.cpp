@@ -32,9 +32,12 @@ namespace {
 constexpr int kCheckEvery = 10;     // frames between body checks
 constexpr int kSampleEvery = 60;    // frames between heap samples
 constexpr float kRoomMargin = 1.0f;  // world units past the screen edge a piece may reach (the walls)
-// A heap counts as growing when it stands this much (or this share) higher at the end.
-constexpr double kGrowthBytes = 1.0 * 1024 * 1024;
-constexpr double kGrowthShare = 0.10;
+// A heap counts as growing when each window after the warm-up stands this much (or this
+// share) above the one before it, or the last this much above the first in all.
+constexpr int kWindows = 4;
+constexpr double kRiseBytes = 0.25 * 1024 * 1024;
+constexpr double kRiseShare = 0.03;
+constexpr double kTotalBytes = 8.0 * 1024 * 1024;
 
 struct State {
   std::vector<size_t> heap;
@@ -116,22 +119,33 @@ void Finish() {
     Debug::Log(figures, "; too short a run to judge the heap");
     return;
   }
-  // The first third warms up (pools fill, art and sounds load). Of the rest, the first
-  // quarter and the last are compared: a heap that grows stands higher all through the
-  // last than anywhere in the first, however it swings within each.
-  const size_t start = h.size() / 3, quarter = std::max<size_t>((h.size() - start) / 4, 1);
-  const auto first = h.begin() + static_cast<long>(start), last = h.end() - static_cast<long>(quarter);
-  const double midMax = static_cast<double>(*std::max_element(first, first + static_cast<long>(quarter)));
-  const double lateMin = static_cast<double>(*std::min_element(last, h.end()));
+  // The first third warms up (pools fill, art and sounds load). The rest is cut into
+  // windows and their medians compared, which the heap's swings within a window do not
+  // move: a leak lifts every window above the one before; a one-time rise later on (a
+  // picture first drawn, a pool reaching its busiest size) lifts at most two of them.
+  const size_t start = h.size() / 3, width = std::max<size_t>((h.size() - start) / kWindows, 1);
+  std::vector<double> medians;
+  for (int w = 0; w < kWindows; ++w) {
+    std::vector<size_t> window(h.begin() + static_cast<long>(start + w * width),
+                               h.begin() + static_cast<long>(std::min(h.size(), start + (w + 1) * width)));
+    if (window.empty()) break;
+    std::nth_element(window.begin(), window.begin() + static_cast<long>(window.size() / 2), window.end());
+    medians.push_back(static_cast<double>(window[window.size() / 2]));
+  }
   const double peak = static_cast<double>(*std::max_element(h.begin(), h.end()));
+  const double first = medians.front(), last = medians.back();
   char buf[200];
-  std::snprintf(buf, sizeof buf, "; live heap %.1f MB after the warm-up (most), %.1f MB at the end (least), peak %.1f MB",
-                Mb(midMax), Mb(lateMin), Mb(peak));
+  std::snprintf(buf, sizeof buf, "; live heap %.1f MB after the warm-up, %.1f MB at the end (medians), peak %.1f MB",
+                Mb(first), Mb(last), Mb(peak));
   Debug::Log(figures, buf);
   std::fflush(stdout);  // a leak report at exit ends the process without flushing
-  if (lateMin > midMax + std::max(kGrowthBytes, kGrowthShare * midMax))
-    Fail(4, "the live heap keeps growing: " + std::to_string(static_cast<long long>(midMax)) + " bytes at most after the warm-up, " +
-                std::to_string(static_cast<long long>(lateMin)) + " at least at the end");
+  bool everyWindowHigher = medians.size() > 1;
+  for (size_t i = 1; i < medians.size(); ++i)
+    everyWindowHigher = everyWindowHigher && medians[i] > medians[i - 1] + std::max(kRiseBytes, kRiseShare * medians[i - 1]);
+  if (everyWindowHigher || last > first + kTotalBytes)
+    Fail(4, "the live heap keeps growing: " + std::to_string(static_cast<long long>(first)) + " bytes after the warm-up, " +
+                std::to_string(static_cast<long long>(last)) + " at the end (medians of " + std::to_string(medians.size()) +
+                " windows)");
 }
 
 }  // namespace
