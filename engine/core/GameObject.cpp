@@ -14,6 +14,11 @@ bool Component::CompareTag(const std::string& tag) const { return _gameObject &&
 
 // ---- GameObject --------------------------------------------------------------
 
+uint64_t GameObject::NextStamp() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   GameObject* g = Runtime::Get().NewGameObject();
   g->name = std::move(name);
@@ -22,6 +27,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   t->_gameObject = g;
   t->_awoken = true;
   g->_components.push_back(std::move(t));
+  g->ComponentsChanged();
   if (parent) g->_transform->SetParent(parent, false);
   return g;
 }
@@ -58,6 +64,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->_gameObject = this;
   _components.push_back(std::move(c));
+  ComponentsChanged();
   Runtime::Get().Refresh(raw);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -8,6 +10,14 @@
 #include "engine/core/Transform.h"
 
 namespace Engine {
+
+// What a library works out from an object's component list (which of the components it
+// drives), kept with the object by GameObject::Index<T>() and worked out again only when
+// a component is added or removed. T is made from the object: T(const GameObject&).
+class ComponentIndex {
+ public:
+  virtual ~ComponentIndex() = default;
+};
 
 // A named node of the scene with a tag, a layer, an active flag, a Transform and
 // components. Owned by the runtime; reach it through Ref<GameObject> beyond a call.
@@ -88,8 +98,38 @@ class GameObject final : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  // Changes whenever a component is added to or removed from this object; never the
+  // same for two objects or two states of one, so it can key a cache for the run.
+  uint64_t ComponentsStamp() const { return _componentsStamp; }
+  // The library's index of this object's components (see ComponentIndex), up to date
+  // with the component list. The reference holds until the list next changes.
+  template <class T>
+  const T& Index() const {
+    static_assert(std::is_base_of_v<ComponentIndex, T>);
+    const void* kind = &IndexKind<T>;
+    for (IndexEntry& e : _indexes) {
+      if (e.kind != kind) continue;
+      if (e.stamp != _componentsStamp) {
+        e.index = std::make_unique<T>(*this);
+        e.stamp = _componentsStamp;
+      }
+      return static_cast<const T&>(*e.index);
+    }
+    _indexes.push_back({kind, _componentsStamp, std::make_unique<T>(*this)});
+    return static_cast<const T&>(*_indexes.back().index);
+  }
 
  private:
+  template <class T>
+  static inline const char IndexKind = 0;
+  struct IndexEntry {
+    const void* kind;
+    uint64_t stamp;
+    std::unique_ptr<ComponentIndex> index;
+  };
+  static uint64_t NextStamp();
+  void ComponentsChanged() { _componentsStamp = NextStamp(); }
+
   friend class Runtime;
   friend class Transform;
   friend class SceneManager;
@@ -105,6 +145,8 @@ class GameObject final : public Object {
   bool _activeInHierarchy = true;
   bool _destroyed = false;
   size_t _storageIndex = 0;
+  uint64_t _componentsStamp = NextStamp();
+  mutable std::vector<IndexEntry> _indexes;
 };
 
 template <class T>

@@ -19,7 +19,18 @@ struct ObjectId {
 
 class Object;
 namespace Detail {
-Object* ResolveObject(ObjectId id);
+// The runtime's handle table, read inline: resolving a handle is on every hot path.
+struct HandleSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+inline const HandleSlot* handleSlots = nullptr;
+inline uint32_t handleSlotCount = 0;
+inline Object* ResolveObject(ObjectId id) {
+  if (id.index == 0 || id.index >= handleSlotCount) return nullptr;
+  const HandleSlot& s = handleSlots[id.index];
+  return s.generation == id.generation ? s.object : nullptr;
+}
 void WarnMissing(const char* what);
 }  // namespace Detail
 

@@ -14,7 +14,12 @@ Runtime& Runtime::Get() {
 
 // ---- handles ---------------------------------------------------------------
 
-Object* Detail::ResolveObject(ObjectId id) { return Runtime::Get().Resolve(id); }
+Runtime::Runtime() { PublishSlots(); }
+
+void Runtime::PublishSlots() {
+  Detail::handleSlots = _slots.data();
+  Detail::handleSlotCount = static_cast<uint32_t>(_slots.size());
+}
 
 void Detail::WarnMissing(const char* what) {
   Debug::LogWarning("MissingReference: a destroyed or unset ", what, " was used");
@@ -28,6 +33,7 @@ ObjectId Runtime::Register(Object* o) {
   } else {
     index = static_cast<uint32_t>(_slots.size());
     _slots.push_back(Slot{});
+    PublishSlots();
   }
   _slots[index].object = o;
   ++_liveObjects;
@@ -255,7 +261,10 @@ void Runtime::DestroyComponentNow(Component* c) {
   c->_destroyed = true;
   auto& comps = c->_gameObject->_components;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
-  if (it != comps.end()) comps.erase(it);
+  if (it != comps.end()) {
+    comps.erase(it);
+    c->_gameObject->ComponentsChanged();
+  }
 }
 
 static void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {

@@ -28,11 +28,7 @@ class Runtime {
   // Handle table.
   ObjectId Register(Object* o);
   void Unregister(ObjectId id);
-  Object* Resolve(ObjectId id) const {
-    if (id.index == 0 || id.index >= _slots.size()) return nullptr;
-    const Slot& s = _slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-  }
+  Object* Resolve(ObjectId id) const { return Detail::ResolveObject(id); }
   size_t LiveObjectCount() const { return _liveObjects; }
 
   const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
@@ -59,10 +55,9 @@ class Runtime {
   static void ReportException(const Object* who, const char* what, const char* message);
 
  private:
-  struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-  };
+  using Slot = Detail::HandleSlot;
+  Runtime();
+  void PublishSlots();
   void DestroyGameObjectNow(GameObject* g);
   void DestroyComponentNow(Component* c);
   void RemoveFromUpdateList(Component* c);

@@ -102,9 +102,6 @@ class Collider2D : public Component {
   Transform* _tf = nullptr;  // this object's transform, kept for the per-step loops
   int _worldSlot = -1;
   // Cached "does any component here want contact callbacks" (see World).
-  uint64_t _listenerKey = ~0ull;
-  uint64_t _listenerStep = ~0ull;  // the step the answer was last checked in
-  bool _hasListeners = true;
 };
 
 class BoxCollider2D final : public Collider2D {

@@ -92,11 +92,12 @@ void BuoyancyEffector2D::Apply(float step) {
     float total, area;
     Vector2 moment;
   };
-  std::vector<Acc> acc;
-  std::vector<const b2Fixture*> seen;
-  std::vector<Collider2D*> mine;
-  gameObject()->GetComponents(mine);
-  for (Collider2D* own : mine) {
+  // Kept between steps: nothing here calls out, so one set of buffers serves every effector.
+  static std::vector<Acc> acc;
+  static std::vector<const b2Fixture*> seen;
+  acc.clear();
+  seen.clear();
+  for (Collider2D* own : gameObject()->Index<PhysicsDetail::ObjectColliders>().list) {
     if (!own->UsedByEffector() || !own->IsActiveAndEnabled()) continue;
     b2Body* host = own->HostBody();
     if (!host) continue;

@@ -145,6 +145,9 @@ void Physics2D::SyncTransforms() {
 
 int Physics2D::BodyCount() { return World::Get().BodyCount(); }
 int Physics2D::JointCount() { return World::Get().JointCount(); }
+Physics2D::StepTimes Physics2D::GetStepTimes() { return World::Get().Times(); }
+void Physics2D::ResetStepTimes() { World::Get().Times() = {}; }
+
 int Physics2D::ContactCount() {
   int n = 0;
   for (b2Contact* c = World::Get().B2().GetContactList(); c; c = c->GetNext())

@@ -3,6 +3,7 @@
 // physics state: what the last step left plus bodies and colliders changed through
 // this library; transforms moved by code since then are picked up at the next step or
 // by SyncTransforms() (or before every query with autoSyncTransforms).
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -129,6 +130,16 @@ class Physics2D {
   static int BodyCount();
   static int JointCount();
   static int ContactCount();
+
+  // Where the time of the steps went, summed since the last reset (for benchmarks: the
+  // whole step with its contact delivery, and Box2D's own b2World::Step inside it).
+  struct StepTimes {
+    double stepSeconds = 0;
+    double box2dSeconds = 0;
+    int64_t steps = 0;
+  };
+  static StepTimes GetStepTimes();
+  static void ResetStepTimes();
 };
 
 }  // namespace Engine

@@ -21,6 +21,7 @@
 #include "engine/physics/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -327,25 +328,25 @@ bool World::Simulate(float step) {
     Debug::LogWarning("Physics2D.Simulate: called during a step; ignored");
     return false;
   }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
   FlushImmediate();
   PreStep(step);
   _inStep = true;
   ++_stepCount;
+  const Clock::time_point box2dStarted = Clock::now();
   _world->Step(step, std::max(1, Physics2D::velocityIterations), std::max(1, Physics2D::positionIterations));
+  _times.box2dSeconds += std::chrono::duration<double>(Clock::now() - box2dStarted).count();
   _inStep = false;
   PostStep(step);
   CollectStays();
   _broken.clear();
   CheckJointBreaks(step, _broken);
 
-  std::vector<ContactEvent> events;
-  events.swap(_events);
+  EventQueue events = TakeQueue();
+  std::swap(events, _events);
   Deliver(events);
-  // Keep the buffer's capacity for the next step unless handlers queued new events.
-  if (_events.empty()) {
-    events.clear();
-    _events.swap(events);
-  }
+  ReturnQueue(std::move(events));
 
   std::vector<Ref<Joint2D>> broken;
   broken.swap(_broken);
@@ -364,6 +365,8 @@ bool World::Simulate(float step) {
     if (Joint2D* jj = r.Get()) Object::Destroy(jj);
   }
   FlushImmediate();
+  _times.stepSeconds += std::chrono::duration<double>(Clock::now() - started).count();
+  ++_times.steps;
   return true;
 }
 
@@ -463,8 +466,9 @@ Vector2 World::PreStepVelocity(const Ref<Rigidbody2D>& r) {
   return rb ? rb->_preStepVelocity : Vector2();
 }
 
-void World::FillPoints(ContactEvent& e, const PairState& p) {
-  e.points.clear();
+void World::FillPoints(ContactEvent& e, const PairState& p, EventQueue& queue) {
+  e.firstPoint = static_cast<uint32_t>(queue.points.size());
+  e.pointCount = 0;
   e.enabled = true;
   if (p.trigger) return;
   for (b2Contact* c : p.contacts) {
@@ -482,9 +486,22 @@ void World::FillPoints(ContactEvent& e, const PairState& p) {
       cp.separation = wm.separations[i];
       cp.normalImpulse = m->points[i].normalImpulse;
       cp.tangentImpulse = m->points[i].tangentImpulse;
-      e.points.push_back(cp);
+      queue.points.push_back(cp);
+      ++e.pointCount;
     }
   }
+}
+
+EventQueue World::TakeQueue() {
+  if (_spareQueues.empty()) return {};
+  EventQueue q = std::move(_spareQueues.back());
+  _spareQueues.pop_back();
+  return q;
+}
+
+void World::ReturnQueue(EventQueue&& q) {
+  q.clear();
+  _spareQueues.push_back(std::move(q));
 }
 
 void World::BeginContact(b2Contact* contact) {
@@ -515,8 +532,9 @@ void World::BeginContact(b2Contact* contact) {
   e.rb = cb->AttachedRigidbody();
   e.va = PreStepVelocity(e.ra);
   e.vb = PreStepVelocity(e.rb);
-  FillPoints(e, p);
-  (_inStep ? _events : _immediate).push_back(std::move(e));
+  EventQueue& queue = _inStep ? _events : _immediate;
+  FillPoints(e, p, queue);
+  queue.events.push_back(e);
 }
 
 void World::EndContact(b2Contact* contact) {
@@ -540,7 +558,7 @@ void World::EndContact(b2Contact* contact) {
   if (Collider2D* b = p.b.Get()) e.rb = b->AttachedRigidbody();
   e.va = PreStepVelocity(e.ra);
   e.vb = PreStepVelocity(e.rb);
-  (_inStep ? _events : _immediate).push_back(std::move(e));
+  (_inStep ? _events : _immediate).events.push_back(e);
   const size_t slot = p.activeSlot;
   if (slot < _activePairs.size() && _activePairs[slot] == &p) {
     _activePairs[slot] = _activePairs.back();
@@ -552,10 +570,10 @@ void World::EndContact(b2Contact* contact) {
 
 void World::CollectStays() {
   // Enter events carry the contact as the solver left it, not as it began.
-  for (ContactEvent& e : _events) {
+  for (ContactEvent& e : _events.events) {
     if (e.kind != EventKind::Enter) continue;
     auto it = _pairs.find(e.key);
-    if (it != _pairs.end()) FillPoints(e, it->second);
+    if (it != _pairs.end()) FillPoints(e, it->second, _events);
   }
   for (PairState* pp : _activePairs) {
     PairState& p = *pp;
@@ -573,8 +591,8 @@ void World::CollectStays() {
     e.rb = b->AttachedRigidbody();
     e.va = PreStepVelocity(e.ra);
     e.vb = PreStepVelocity(e.rb);
-    FillPoints(e, p);
-    _events.push_back(std::move(e));
+    FillPoints(e, p, _events);
+    _events.events.push_back(e);
   }
 }
 
@@ -584,53 +602,41 @@ bool World::IsPhysicsComponent(const Object* c) {
          dynamic_cast<const BuoyancyEffector2D*>(c) || dynamic_cast<const PositionConstraint*>(c);
 }
 
-static uint64_t ComponentsKey(const GameObject* g) {
-  if (!g) return 0;
-  const auto& comps = g->Components();
-  const uint64_t last = comps.empty() ? 0 : comps.back()->GetInstanceId().index;
-  const uint64_t gen = comps.empty() ? 0 : comps.back()->GetInstanceId().generation;
-  return (comps.size() << 48) ^ (last << 20) ^ gen ^ (static_cast<uint64_t>(g->GetInstanceId().index) << 36);
+ContactReceivers::ContactReceivers(const GameObject& g) {
+  for (auto& c : g.Components())
+    if (!World::IsPhysicsComponent(c.get())) list.push_back(c.get());
 }
 
-static bool AnyListener(const GameObject* g) {
-  if (!g) return false;
-  for (auto& c : g->Components())
-    if (!World::IsPhysicsComponent(c.get())) return true;
-  return false;
+ObjectColliders::ObjectColliders(const GameObject& g) { g.GetComponents(list); }
+
+static const std::vector<Component*>& ReceiversOf(const GameObject* g) {
+  static const std::vector<Component*> none;
+  return g ? g->Index<ContactReceivers>().list : none;
 }
 
-bool World::HasListeners(Collider2D* c) {
-  // Many pairs share a collider: look once per step (and again outside steps).
-  if (c->_listenerStep == _stepCount && !_inDelivery) return c->_hasListeners;
-  c->_listenerStep = _stepCount;
-  GameObject* g = c->gameObject();
-  GameObject* bg = c->_rigidbody ? c->_rigidbody->gameObject() : nullptr;
-  if (bg == g) bg = nullptr;
-  const uint64_t key = ComponentsKey(g) * 1000003u ^ ComponentsKey(bg);
-  if (key != c->_listenerKey) {
-    c->_listenerKey = key;
-    c->_hasListeners = AnyListener(g) || AnyListener(bg);
-  }
-  return c->_hasListeners;
+bool World::HasListeners(const Collider2D* c) {
+  const GameObject* g = c->gameObject();
+  const GameObject* bg = c->_rigidbody ? c->_rigidbody->gameObject() : nullptr;
+  return !ReceiversOf(g).empty() || (bg != g && !ReceiversOf(bg).empty());
 }
 
-void World::Deliver(std::vector<ContactEvent>& events) {
-  // Handlers may add listeners to objects mid-delivery: look afresh each time.
+void World::Deliver(const EventQueue& queue) {
+  // Handlers may add listeners to objects mid-delivery: each event looks afresh (the
+  // receivers are looked up again only for objects whose components changed).
   ++_inDelivery;
-  for (const ContactEvent& e : events) {
-    DeliverOne(e, true);
-    DeliverOne(e, false);
+  for (const ContactEvent& e : queue.events) {
+    DeliverOne(e, queue, true);
+    DeliverOne(e, queue, false);
   }
   --_inDelivery;
 }
 
-static void CollectReceivers(GameObject* g, std::vector<Ref<Component>>& out) {
+static void CollectReceivers(const GameObject* g, std::vector<Ref<Component>>& out) {
   if (!g || !g->ActiveInHierarchy()) return;
-  for (auto& c : g->Components())
-    if (!World::IsPhysicsComponent(c.get())) out.emplace_back(c.get());
+  for (Component* c : ReceiversOf(g)) out.emplace_back(c);
 }
 
-void World::DeliverOne(const ContactEvent& e, bool sideA) {
+void World::DeliverOne(const ContactEvent& e, const EventQueue& queue, bool sideA) {
   Collider2D* self = (sideA ? e.a : e.b).Get();
   if (!self || !HasListeners(self)) return;
   const Ref<Collider2D>& other = sideA ? e.b : e.a;
@@ -639,14 +645,21 @@ void World::DeliverOne(const ContactEvent& e, bool sideA) {
   GameObject* g = self->gameObject();
   GameObject* bg = selfBody ? selfBody->gameObject() : nullptr;
   if (bg == g) bg = nullptr;
-  std::vector<Ref<Component>> receivers;
-  CollectReceivers(g, receivers);
-  CollectReceivers(bg, receivers);
-  if (receivers.empty()) return;
+  // This event's receivers sit on top of the stack, above those of any delivery this one
+  // is nested in; handlers may destroy them, so they are held as handles.
+  const size_t base = _receivers.size();
+  CollectReceivers(g, _receivers);
+  CollectReceivers(bg, _receivers);
+  struct Pop {
+    std::vector<Ref<Component>>& stack;
+    size_t base;
+    ~Pop() { stack.resize(base); }
+  } pop{_receivers, base};
+  if (_receivers.size() == base) return;
 
   if (e.trigger) {
-    for (Ref<Component>& rc : receivers) {
-      Component* c = rc.Get();
+    for (size_t i = base; i < _receivers.size(); ++i) {
+      Component* c = _receivers[i].Get();
       Collider2D* o = other.Get();
       if (!c || !o) continue;
       switch (e.kind) {
@@ -657,19 +670,21 @@ void World::DeliverOne(const ContactEvent& e, bool sideA) {
     }
     return;
   }
-  Collision2D col;
+  if (_collisions.size() < static_cast<size_t>(_inDelivery)) _collisions.push_back(std::make_unique<Collision2D>());
+  Collision2D& col = *_collisions[static_cast<size_t>(_inDelivery) - 1];
   col.collider = other;
   col.otherCollider = self;
   col.rigidbody = sideA ? e.rb : e.ra;
   col.otherRigidbody = selfBodyRef;
   col.relativeVelocity = sideA ? e.vb - e.va : e.va - e.vb;
   col.enabled = e.enabled;
-  col.contacts = e.points;
+  const auto first = queue.points.begin() + e.firstPoint;
+  col.contacts.assign(first, first + e.pointCount);
   // Stored normals point from a toward b; the receiver sees them from the other side.
   if (sideA)
     for (ContactPoint2D& cp : col.contacts) cp.normal = -cp.normal;
-  for (Ref<Component>& rc : receivers) {
-    Component* c = rc.Get();
+  for (size_t i = base; i < _receivers.size(); ++i) {
+    Component* c = _receivers[i].Get();
     if (!c) continue;
     switch (e.kind) {
       case EventKind::Enter: Runtime::SafeInvoke(c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(col); }); break;
@@ -683,9 +698,10 @@ void World::FlushImmediate() {
   if (_immediate.empty() || _inStep) return;
   // Nested flushes (a handler turning more colliders off) deliver in order.
   while (!_immediate.empty()) {
-    std::vector<ContactEvent> events;
-    events.swap(_immediate);
+    EventQueue events = TakeQueue();
+    std::swap(events, _immediate);
     Deliver(events);
+    ReturnQueue(std::move(events));
   }
 }
 

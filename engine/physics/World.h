@@ -5,13 +5,16 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Physics2D.h"
 
 namespace Engine {
 class BuoyancyEffector2D;
@@ -63,6 +66,20 @@ class ShapeSink {
   Vector2 _absScale{1, 1};
 };
 
+// The components of an object that get its contact callbacks: every one but the
+// transform and this library's own. Kept with the object until its components change,
+// so delivering an event looks nothing up.
+struct ContactReceivers final : ComponentIndex {
+  explicit ContactReceivers(const GameObject& g);
+  std::vector<Component*> list;
+};
+
+// The colliders on an object, kept the same way.
+struct ObjectColliders final : ComponentIndex {
+  explicit ObjectColliders(const GameObject& g);
+  std::vector<Collider2D*> list;
+};
+
 enum class EventKind : uint8_t { Enter, Stay, Exit };
 
 struct ContactEvent {
@@ -72,8 +89,21 @@ struct ContactEvent {
   uint64_t key = 0;
   Ref<Collider2D> a, b;
   Ref<Rigidbody2D> ra, rb;
-  Vector2 va, vb;                       // body velocities before the solver
-  std::vector<ContactPoint2D> points;   // normals point from a toward b
+  Vector2 va, vb;  // body velocities before the solver
+  // The contact points, in the queue's point list; normals point from a toward b.
+  uint32_t firstPoint = 0, pointCount = 0;
+};
+
+// Events waiting for delivery with their points in one list, so a step's events fill
+// buffers that are kept from step to step instead of a list of points each.
+struct EventQueue {
+  std::vector<ContactEvent> events;
+  std::vector<ContactPoint2D> points;
+  bool empty() const { return events.empty(); }
+  void clear() {
+    events.clear();
+    points.clear();
+  }
 };
 
 struct PairState {
@@ -99,6 +129,7 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   bool Simulate(float step);
   void SyncTransforms();
   uint64_t StepCount() const { return _stepCount; }
+  Physics2D::StepTimes& Times() { return _times; }
 
   // Registries; each component keeps its slot for O(1) removal.
   void Add(Rigidbody2D* rb);
@@ -131,7 +162,7 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
 
   // Whether any component on the collider's object or its body's object could want
   // contact callbacks (anything but transforms and this library's own components).
-  bool HasListeners(Collider2D* c);
+  static bool HasListeners(const Collider2D* c);
   static bool IsPhysicsComponent(const Object* c);
 
   // Box2D callbacks.
@@ -153,9 +184,12 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
   void PostStep(float step);
   void CollectStays();
   void CheckJointBreaks(float step, std::vector<Ref<Joint2D>>& broken);
-  void Deliver(std::vector<ContactEvent>& events);
-  void DeliverOne(const ContactEvent& e, bool sideA);
-  void FillPoints(ContactEvent& e, const PairState& p);
+  void Deliver(const EventQueue& queue);
+  void DeliverOne(const ContactEvent& e, const EventQueue& queue, bool sideA);
+  static void FillPoints(ContactEvent& e, const PairState& p, EventQueue& queue);
+  // An empty queue with the capacity of earlier ones, and its return once delivered.
+  EventQueue TakeQueue();
+  void ReturnQueue(EventQueue&& q);
   static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
   static Vector2 PreStepVelocity(const Ref<Rigidbody2D>& r);
   template <class T>
@@ -176,14 +210,20 @@ class World final : public b2ContactListener, public b2ContactFilter, public b2D
 
   std::unordered_map<uint64_t, PairState> _pairs;
   std::vector<PairState*> _activePairs;  // map nodes keep their address
-  std::vector<ContactEvent> _events;
-  std::vector<ContactEvent> _immediate;
-  std::vector<ContactEvent> _delivering;
+  EventQueue _events;     // queued inside the step
+  EventQueue _immediate;  // caused outside a step
+  std::vector<EventQueue> _spareQueues;
   std::vector<Ref<Joint2D>> _broken;
+  // The receivers of the event being delivered, as a stack: a handler may cause a
+  // nested delivery (turning a collider off) and may destroy receivers.
+  std::vector<Ref<Component>> _receivers;
+  // What a collision callback receives, one per level of nested delivery, reused.
+  std::vector<std::unique_ptr<Collision2D>> _collisions;
   int _inDelivery = 0;
   bool _jointsNeedVisit = true;
   bool _breakablesKnown = false;
   bool _anyBreakable = false;
+  Physics2D::StepTimes _times;
 };
 
 }  // namespace Engine::PhysicsDetail
