@@ -171,3 +171,51 @@ TEST_F(ContactTest, AThrowingHandlerDoesNotStopTheOthers) {
   EXPECT_EQ(second->enter, 1);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "boom"));
 }
+
+TEST_F(ContactTest, ReceiversFollowComponentsAddedAndRemovedAfterContactsBegan) {
+  Floor();
+  // A body whose collider sits on a child: callbacks go to both objects.
+  GameObject* body = GameObject::Create("body");
+  body->transform()->SetPosition({0, 0.25f});
+  body->AddComponent<Rigidbody2D>();
+  GameObject* foot = GameObject::Create("foot", body->transform());
+  foot->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+  Steps(5);  // resting, with nobody listening
+
+  auto* footLog = foot->AddComponent<ContactLog>();
+  Steps(1);
+  EXPECT_EQ(footLog->stay, 1);
+  auto* bodyLog = body->AddComponent<ContactLog>();
+  Steps(1);
+  EXPECT_EQ(footLog->stay, 2);
+  EXPECT_EQ(bodyLog->stay, 1);
+
+  // Removing one leaves the others listening; one added in its place hears from then on.
+  Object::DestroyImmediate(footLog);
+  auto* second = foot->AddComponent<ContactLog>();
+  Steps(2);
+  EXPECT_EQ(second->stay, 2);
+  EXPECT_EQ(bodyLog->stay, 3);
+
+  // With no listener left anywhere nothing is delivered, and a late one is heard again.
+  Object::DestroyImmediate(second);
+  Object::DestroyImmediate(bodyLog);
+  Steps(2);
+  auto* late = body->AddComponent<ContactLog>();
+  Steps(1);
+  EXPECT_EQ(late->stay, 1);
+  EXPECT_EQ(late->lastStay.otherCollider.Get(), foot->GetComponent<Collider2D>());
+}
+
+TEST_F(ContactTest, AHandlerMayDestroyTheNextReceiverOfTheSameEvent) {
+  Floor();
+  GameObject* ball = Ball("ball", {0, 0.5f}, 0.25f);
+  auto* first = ball->AddComponent<ContactLog>();
+  auto* second = ball->AddComponent<ContactLog>();
+  auto* third = ball->AddComponent<ContactLog>();
+  first->onEnter = [second](const Collision2D&) { Object::DestroyImmediate(second); };
+  Steps(30);
+  EXPECT_EQ(first->enter, 1);
+  EXPECT_EQ(third->enter, 1);
+  EXPECT_GE(third->stay, 1);
+}
