@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -49,8 +52,47 @@ std::map<std::string, std::shared_ptr<SpriteSource>>& Sources() {
   static std::map<std::string, std::shared_ptr<SpriteSource>> s;
   return s;
 }
-std::map<std::string, std::shared_ptr<Sprite>>& Sprites() {
-  static std::map<std::string, std::shared_ptr<Sprite>> s;
+// Sprites by path, pivot and pixels-per-unit. Looked up many times a frame (the UI asks
+// for every image), so a lookup builds no string: the key's parts are compared as they
+// are, numbers by their bits (-0 taken as 0).
+struct SpriteNumbers {
+  uint32_t pivotX, pivotY, ppu;
+  static uint32_t Bits(float v) {
+    if (v == 0.0f) v = 0.0f;
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  }
+  SpriteNumbers(Vector2 pivot, float pixelsPerUnit) : pivotX(Bits(pivot.x)), pivotY(Bits(pivot.y)), ppu(Bits(pixelsPerUnit)) {}
+  bool operator==(const SpriteNumbers&) const = default;
+};
+struct SpriteKey {
+  std::string_view path;
+  SpriteNumbers numbers;
+};
+struct StoredSpriteKey {
+  std::string path;
+  SpriteNumbers numbers;
+};
+struct SpriteKeyHash {
+  using is_transparent = void;
+  template <class K>
+  size_t operator()(const K& k) const {
+    size_t h = std::hash<std::string_view>()(k.path);
+    for (uint32_t v : {k.numbers.pivotX, k.numbers.pivotY, k.numbers.ppu}) h = (h ^ v) * 1099511628211ull;
+    return h;
+  }
+};
+struct SpriteKeyEqual {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return a.numbers == b.numbers && std::string_view(a.path) == std::string_view(b.path);
+  }
+};
+using SpriteTable = std::unordered_map<StoredSpriteKey, std::shared_ptr<Sprite>, SpriteKeyHash, SpriteKeyEqual>;
+SpriteTable& Sprites() {
+  static SpriteTable s;
   return s;
 }
 std::set<std::string>& Reported() {
@@ -171,16 +213,15 @@ SDL_Texture* MakeTexture(SDL_Surface* rgba) {
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& path, Vector2 pivot, float pixelsPerUnit) {
-  std::ostringstream key;
-  key << path << '|' << pivot.x << ',' << pivot.y << '|' << pixelsPerUnit;
+  const SpriteKey key{path, SpriteNumbers(pivot, pixelsPerUnit)};
   auto& cache = Sprites();
-  auto it = cache.find(key.str());
+  auto it = cache.find(key);
   if (it != cache.end()) {
     if (!it->second->_source->Drawable()) ReportOnce(*it->second->_source, "");
     return it->second;
   }
   auto sprite = std::make_shared<Sprite>(LoadSource(path), pivot, pixelsPerUnit);
-  cache[key.str()] = sprite;
+  cache.emplace(StoredSpriteKey{path, key.numbers}, sprite);
   return sprite;
 }
 

@@ -25,24 +25,18 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
-template <class T>
-T* Live(const GameObject* g) {
-  for (auto& c : g->Components())
-    if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsActiveAndEnabled()) return t;
-  return nullptr;
-}
+using UiDetail::UiNode;
 
 void Walk(const Transform* t, const UiFrame& frame, UiClip clip, std::vector<UiDetail::Entry>* out) {
-  const GameObject* g = t->gameObject();
   if (out) {
-    if (Live<RectMask>(g)) {
+    const UiNode& node = UiDetail::NodeOf(t->gameObject());
+    if (UiNode::Live(node.masks)) {
       Rect r = frame.ScreenBounds();
       clip.rect = clip.active ? Intersect(clip.rect, r) : r;
       clip.active = true;
     }
-    for (auto& c : g->Components()) {
-      auto* gr = dynamic_cast<Graphic*>(c.get());
-      if (!gr || !gr->IsActiveAndEnabled()) continue;
+    for (Graphic* gr : node.graphics) {
+      if (!gr->IsActiveAndEnabled()) continue;
       if (clip.active && !clip.rect.Overlaps(frame.ScreenBounds())) continue;
       out->push_back({gr, frame, clip});
     }
@@ -50,11 +44,22 @@ void Walk(const Transform* t, const UiFrame& frame, UiClip clip, std::vector<UiD
   for (const Transform* child : t->Children()) {
     const GameObject* cg = child->gameObject();
     if (!cg->ActiveInHierarchy()) continue;
-    if (auto* lg = Live<HorizontalLayoutGroup>(cg)) lg->ApplyLayout(frame.rect);
+    if (auto* lg = UiNode::Live(UiDetail::NodeOf(cg).layouts)) lg->ApplyLayout(frame.rect);
     Walk(child, RectTransform::ChildFrame(frame, child), clip, out);
   }
 }
 }  // namespace
+
+UiDetail::UiNode::UiNode(const GameObject& g) {
+  for (auto& up : g.Components()) {
+    Component* c = up.get();
+    if (!rect) rect = dynamic_cast<RectTransform*>(c);
+    if (!canvas) canvas = dynamic_cast<Canvas*>(c);
+    if (auto* m = dynamic_cast<RectMask*>(c)) masks.push_back(m);
+    if (auto* l = dynamic_cast<HorizontalLayoutGroup*>(c)) layouts.push_back(l);
+    if (auto* gr = dynamic_cast<Graphic*>(c)) graphics.push_back(gr);
+  }
+}
 
 void UiDetail::Collect(std::vector<Entry>* out) {
   for (Canvas* c : Canvas::RootCanvases()) Walk(c->transform(), c->RootFrame(), {}, out);
@@ -99,7 +104,7 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     if (!c || !c->IsActiveAndEnabled()) continue;
     bool nested = false;
     for (Transform* p = c->transform()->Parent(); p && !nested; p = p->Parent())
-      nested = p->gameObject()->GetComponent<Canvas>() != nullptr;
+      nested = UiDetail::NodeOf(p->gameObject()).canvas != nullptr;
     if (!nested) out.push_back(c);
   }
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {

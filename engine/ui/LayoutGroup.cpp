@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTree.h"
 
 namespace Engine {
 
@@ -10,7 +11,7 @@ void HorizontalLayoutGroup::ApplyLayout() {
 }
 
 void HorizontalLayoutGroup::ApplyLayout(const Rect& parentRect) {
-  auto* self = GetComponent<RectTransform>();
+  auto* self = UiDetail::NodeOf(gameObject()).rect;
   if (!self) return;
   Vector2 pivotPos;
   Rect own;
@@ -21,7 +22,7 @@ void HorizontalLayoutGroup::ApplyLayout(const Rect& parentRect) {
   float innerHeight = own.height - padding.top - padding.bottom;
   for (Transform* child : transform()->Children()) {
     GameObject* cg = child->gameObject();
-    auto* rt = cg->ActiveSelf() ? cg->GetComponent<RectTransform>() : nullptr;
+    auto* rt = cg->ActiveSelf() ? UiDetail::NodeOf(cg).rect : nullptr;
     if (!rt) continue;
     Vector2 dummy;
     Rect cr;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiTree.h"
 
 namespace Engine {
 
@@ -48,7 +49,7 @@ UiFrame RectTransform::ChildFrame(const UiFrame& parent, const Transform* t) {
   UiFrame f;
   Vector2 pivotPos;
   float press = 1;
-  if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) {
+  if (auto* rt = UiDetail::NodeOf(t->gameObject()).rect) {
     rt->PlaceIn(parent.rect, pivotPos, f.rect);
     press = rt->_pressScale;
   } else {
@@ -69,13 +70,13 @@ UiFrame RectTransform::FrameOf(const Transform* t) {
   const Transform* chain[64];
   int n = 0, top = -1;
   for (const Transform* p = t; p && n < 64; p = p->Parent()) {
-    if (p->gameObject()->GetComponent<Canvas>()) top = n;
+    if (UiDetail::NodeOf(p->gameObject()).canvas) top = n;
     chain[n++] = p;
   }
   UiFrame f;
   int start;
   if (top >= 0) {
-    f = chain[top]->gameObject()->GetComponent<Canvas>()->RootFrame();
+    f = UiDetail::NodeOf(chain[top]->gameObject()).canvas->RootFrame();
     start = top - 1;
   } else {
     f = UiFrame::Screen();

@@ -305,3 +305,40 @@ TEST_F(ScrollTest, ContentIsClippedToTheViewportInDrawingAndHits) {
   Tap({1150, 200});
   EXPECT_TRUE(clicks.empty());
 }
+
+TEST_F(UiTest, DrawingAndHitsFollowComponentsChangedAfterAFrameWasDrawn) {
+  auto* canvas = MakeCanvas();
+  auto* panel = GameObject::Create("panel", canvas->transform());  // no rect yet: fills the canvas
+  auto* fill = panel->AddComponent<Image>();
+  fill->color = Color::red();
+  Frames(1);
+  ASSERT_EQ(Drawn().size(), 1u);
+  EXPECT_NEAR(Drawn()[0].rect.width, 1920, 0.01f);
+
+  // A rect given later places the node; a second graphic on it draws after the first.
+  auto* rt = panel->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+  rt->sizeDelta = {300, 200};
+  auto* label = panel->AddComponent<Text>();
+  label->text = "late";
+  Frames(1);
+  ASSERT_EQ(Drawn().size(), 2u);
+  EXPECT_NEAR(Drawn()[0].rect.width, 300, 0.01f);
+  EXPECT_EQ(Drawn()[1].kind, UiDrawKind::Text);
+  EXPECT_EQ(EventSystem::RaycastUi({100, 100}), panel);
+
+  // A mask added to the parent clips its children; the image removed stops drawing and
+  // taking hits.
+  auto* child = MakeImage("child", panel, {250, 0}, {200, 50});
+  panel->AddComponent<RectMask>();
+  Frames(1);
+  ASSERT_EQ(Drawn().size(), 3u);
+  EXPECT_TRUE(Drawn()[2].clipped);
+  EXPECT_NEAR(Drawn()[2].clip.width, 300, 0.01f);
+  Object::DestroyImmediate(fill);
+  Object::DestroyImmediate(child);
+  Frames(1);
+  ASSERT_EQ(Drawn().size(), 1u);
+  EXPECT_EQ(Drawn()[0].kind, UiDrawKind::Text);
+  EXPECT_EQ(EventSystem::RaycastUi({100, 100}), nullptr) << "text takes no hits";
+}
