@@ -23,6 +23,14 @@ class PooledInstance final : public Component {
   PooledInstance* next = nullptr;
 };
 
+// Which component marks an object as a pool's: asked every frame (is this one still
+// out?), so it is kept with the object instead of searched for.
+struct PoolMark final : ComponentIndex {
+  explicit PoolMark(const GameObject& g) : instance(g.GetComponent<PooledInstance>()) {}
+  PooledInstance* instance;
+};
+PooledInstance* InstanceOf(const GameObject* g) { return g->Index<PoolMark>().instance; }
+
 // Intrusive, so moving an instance between lists never allocates.
 struct List {
   PooledInstance* head = nullptr;  // oldest
@@ -198,7 +206,7 @@ void Pool::Despawn(GameObject* instance) {
     Debug::LogWarning("Pool: Despawn of a null object");
     return;
   }
-  auto* inst = instance->GetComponent<PooledInstance>();
+  auto* inst = InstanceOf(instance);
   if (instance->IsDestroyPending() || (inst && Gone(inst))) {
     if (inst) Leave(inst);  // being destroyed anyway
     return;
@@ -253,13 +261,13 @@ int Pool::CountIdle(const Template& t) {
 
 bool Pool::IsPooled(const GameObject* obj) {
   if (!obj || obj->IsDestroyPending()) return false;
-  auto* inst = obj->GetComponent<PooledInstance>();
+  auto* inst = InstanceOf(obj);
   return inst && inst->pool && !Gone(inst);
 }
 
 bool Pool::IsSpawned(const GameObject* obj) {
   if (!IsPooled(obj)) return false;
-  return obj->GetComponent<PooledInstance>()->where == PooledInstance::Where::Live;
+  return InstanceOf(obj)->where == PooledInstance::Where::Live;
 }
 
 }  // namespace Engine
