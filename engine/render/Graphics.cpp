@@ -43,7 +43,24 @@ struct State {
   std::vector<Shot> shots;
   RenderContext ctx;
   bool drawing = true;  // whether this frame is drawn (see skipUnwatchedFrames)
+  bool software = false;
+  Uint32 textureFormat = SDL_PIXELFORMAT_UNKNOWN;
 };
+
+// What a texture's user data points at when none of its pixels is transparent.
+const char kOpaqueMark = 0;
+
+bool AllOpaque(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (!f->Amask) return true;
+  if (f->BytesPerPixel != 4) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) return false;
+  }
+  return true;
+}
 
 State& S() {
   static State s;
@@ -82,11 +99,7 @@ SpriteTexture MakeGenerated(int size, bool dot) {
   t.pixels = s;
   t.width = t.height = size;
   t.scale = 1;
-  t.texture = SDL_CreateTextureFromSurface(S().renderer, s);
-  if (t.texture) {
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-  }
+  t.texture = Graphics::MakeTexture(s);
   return t;
 }
 
@@ -203,6 +216,8 @@ void Graphics::Install() {
 static void AfterRendererMade() {
   State& s = S();
   ++s.generation;
+  SDL_RendererInfo info{};
+  s.software = SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
   s.placeholder = MakeGenerated(64, false);
   s.softDot = MakeGenerated(64, true);
@@ -214,8 +229,9 @@ bool Graphics::InitHeadless(int width, int height) {
   Shutdown();
   InitLibraries();
   State& s = S();
+  const bool matched = softwareFrame.targetInSpriteFormat;
   s.surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                             SDL_PIXELFORMAT_ARGB8888);
+                                             matched ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888);
   if (!s.surface) {
     Debug::LogError("Cannot make the offscreen surface: ", SDL_GetError());
     return false;
@@ -228,6 +244,7 @@ bool Graphics::InitHeadless(int width, int height) {
     return false;
   }
   s.headless = true;
+  s.textureFormat = matched ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_UNKNOWN;
   Screen::dpi = 96.0f;
   AfterRendererMade();
   return true;
@@ -249,6 +266,18 @@ bool Graphics::InitForWindow(SDL_Window* window, bool vsync) {
   }
   s.window = window;
   s.headless = false;
+  s.textureFormat = SDL_PIXELFORMAT_UNKNOWN;
+  SDL_RendererInfo info{};
+  if (softwareFrame.targetInSpriteFormat && SDL_GetRendererInfo(s.renderer, &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE)) {
+    // Drawing into the window's own surface: textures in its layout, with alpha added.
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_PixelFormatEnumToMasks(SDL_GetWindowPixelFormat(window), &bpp, &r, &g, &b, &a) && bpp == 32) {
+      const Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, ~(r | g | b));
+      if (SDL_ISPIXELFORMAT_ALPHA(withAlpha)) s.textureFormat = withAlpha;
+    }
+  }
   AfterRendererMade();
   return true;
 }
@@ -308,6 +337,28 @@ void Graphics::UpdateScreenSize() {
       Screen::dpi = 96.0f * density;
   }
 }
+
+bool Graphics::IsSoftware() { return S().renderer && S().software; }
+Uint32 Graphics::TextureFormat() { return S().textureFormat; }
+
+SDL_Texture* Graphics::MakeTexture(SDL_Surface* surface) {
+  State& s = S();
+  if (!s.renderer || !surface) return nullptr;
+  SDL_Surface* converted = nullptr;
+  if (s.textureFormat != SDL_PIXELFORMAT_UNKNOWN && surface->format->format != s.textureFormat)
+    converted = SDL_ConvertSurfaceFormat(surface, s.textureFormat, 0);
+  SDL_Surface* from = converted ? converted : surface;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(s.renderer, from);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (AllOpaque(from)) SDL_SetTextureUserData(t, const_cast<char*>(&kOpaqueMark));
+  }
+  if (converted) SDL_FreeSurface(converted);
+  return t;
+}
+
+bool Graphics::IsOpaque(SDL_Texture* texture) { return texture && SDL_GetTextureUserData(texture) == &kOpaqueMark; }
 
 const SpriteTexture* Graphics::PlaceholderTexture() { return S().renderer ? &S().placeholder : nullptr; }
 const SpriteTexture* Graphics::SoftDotTexture() { return S().renderer ? &S().softDot : nullptr; }

@@ -33,8 +33,26 @@ struct RenderStats {
   int triangles = 0;
 };
 
+// How frames are drawn on the software renderer (headless, or a window without a GPU).
+// All on by default; the frame benchmark turns them off to measure, in the same run, the
+// frame as it was drawn before them. The target format takes effect at the next
+// InitHeadless / InitForWindow, the rest at once.
+struct SoftwareFrameOptions {
+  // The target and every texture in one pixel format (RGBA32, the pictures' own, when
+  // headless; the window's with a software window), so copies need no format swap.
+  bool targetInSpriteFormat = true;
+  // Pictures without a transparent pixel are copied, not blended.
+  bool opaqueCopies = true;
+  // Turned pictures go through the renderer's rotating copy instead of its triangle filler.
+  bool rotatedCopies = true;
+  // The UI layer is drawn once and kept until its draw list changes.
+  bool cacheUi = true;
+};
+
 class Graphics {
  public:
+  static inline SoftwareFrameOptions softwareFrame;
+
   // Installs the frame hooks once; renderers and cameras call it themselves.
   static void Install();
 
@@ -52,6 +70,15 @@ class Graphics {
   static int Generation();
   // The output size changed (window resized, display density changed).
   static void UpdateScreenSize();
+
+  // Whether drawing goes through SDL's software renderer.
+  static bool IsSoftware();
+  // The pixel format textures are made in; SDL_PIXELFORMAT_UNKNOWN keeps each surface's own.
+  static Uint32 TextureFormat();
+  // A texture of `surface` (which stays the caller's) in TextureFormat(), alpha-blended and
+  // linearly scaled, marked opaque when no pixel of it is transparent.
+  static SDL_Texture* MakeTexture(SDL_Surface* surface);
+  static bool IsOpaque(SDL_Texture* texture);
 
   // The magenta picture drawn for missing or broken sprites.
   static const SpriteTexture* PlaceholderTexture();

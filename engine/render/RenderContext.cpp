@@ -121,6 +121,7 @@ void RenderContext::SplitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, cons
 void RenderContext::Quad(SDL_Texture* texture, BlendMode blend, const Vector2 corners[4], const Vector2 uv[4],
                          const SDL_Color colors[4]) {
   if (texture && CopyQuad(texture, blend, corners, uv, colors)) return;
+  if (texture && TurnedCopy(texture, blend, corners, uv, colors)) return;
   SDL_Vertex v[5];
   for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, colors[i], {uv[i].x, uv[i].y}};
   // The software renderer draws an axis-aligned textured quad as a plain blit, which can
@@ -181,9 +182,70 @@ bool RenderContext::CopyQuad(SDL_Texture* texture, BlendMode blend, const Vector
   int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
   SDL_SetTextureColorMod(texture, colors[0].r, colors[0].g, colors[0].b);
   SDL_SetTextureAlphaMod(texture, colors[0].a);
-  SDL_SetTextureBlendMode(texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  // Blending a picture without a transparent pixel at full alpha gives the picture itself;
+  // the software renderer copies it many times faster than it blends it.
+  if (mode == SDL_BLENDMODE_BLEND && colors[0].a == 255 && Graphics::softwareFrame.opaqueCopies &&
+      Graphics::IsSoftware() && Graphics::IsOpaque(texture))
+    mode = SDL_BLENDMODE_NONE;
+  SDL_SetTextureBlendMode(texture, mode);
   SDL_RenderCopyExF(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   // Geometry takes its colour from the vertices; leave the texture unmodulated for it.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  ++drawCalls;
+  triangles += 2;
+  return true;
+}
+
+bool RenderContext::TurnedCopy(SDL_Texture* texture, BlendMode blend, const Vector2 c[4], const Vector2 uv[4],
+                               const SDL_Color colors[4]) {
+  // The software renderer fills a textured triangle with two 64-bit divisions a pixel;
+  // its rotating copy turns the picture with steps of fixed-point sums, then blends it
+  // like an upright copy. A turned rectangle of one colour goes that way.
+  if (_tiling || !Graphics::softwareFrame.rotatedCopies || !Graphics::IsSoftware()) return false;
+  for (int i = 1; i < 4; ++i)
+    if (std::memcmp(&colors[i], &colors[0], sizeof(SDL_Color)) != 0) return false;
+  // Screen directions of the texture's x (left to right) and y (top to bottom).
+  const bool uFlipped = uv[1].x < uv[0].x, vFlipped = uv[3].y > uv[0].y;
+  const Vector2 across = uFlipped ? c[0] - c[1] : c[1] - c[0];
+  const Vector2 down = vFlipped ? c[3] - c[0] : c[0] - c[3];
+  const float w = across.magnitude(), h = down.magnitude();
+  if (w < 0.5f || h < 0.5f) return false;
+  // A rectangle: sides at right angles and the fourth corner where the others put it.
+  if (std::fabs(Vector2::Dot(across, down)) > 0.01f * w * h) return false;
+  if ((c[0] + c[2] - c[1] - c[3]).magnitude() > 0.05f) return false;
+  SDL_Renderer* r = Graphics::Renderer();
+  int tw = 0, th = 0;
+  if (!r || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  Flush();
+  float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+  float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+               static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
+  src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
+  src.h = std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y);
+  // Mirrored when texture x turned onto texture y runs anticlockwise on screen (y down).
+  const bool mirrored = across.x * down.y - across.y * down.x < 0;
+  const Vector2 heading = mirrored ? -across : across;
+  const double degrees = std::atan2(heading.y, heading.x) * Mathf::Rad2Deg;
+  // At the picture's own size (within a pixel) it is turned as it is, not scaled first.
+  // The renderer takes whole pixels (it would cut the fraction off).
+  float dw = std::max(1.0f, std::round(w)), dh = std::max(1.0f, std::round(h));
+  if (std::fabs(w - static_cast<float>(src.w)) < 1.0f && std::fabs(h - static_cast<float>(src.h)) < 1.0f) {
+    dw = static_cast<float>(src.w);
+    dh = static_cast<float>(src.h);
+  }
+  const Vector2 centre = (c[0] + c[2]) * 0.5f;
+  SDL_FRect dst{std::round(centre.x - dw * 0.5f), std::round(centre.y - dh * 0.5f), dw, dh};
+  SDL_SetTextureColorMod(texture, colors[0].r, colors[0].g, colors[0].b);
+  SDL_SetTextureAlphaMod(texture, colors[0].a);
+  SDL_SetTextureBlendMode(texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  // Nearest texels, as the triangle filler takes them: hard edges, so pieces laid end to
+  // end (ropes, chains) meet without a seam.
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  SDL_RenderCopyExF(r, texture, &src, &dst, degrees, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   ++drawCalls;
@@ -211,7 +273,7 @@ void RenderContext::WrappedQuad(SDL_Texture* texture, BlendMode blend, const Vec
     }
     out.push_back(1);
   };
-  std::vector<float> su, sv;
+  static std::vector<float> su, sv;  // never re-entered: Quad below queues, it draws nothing
   cuts(uvMin.x, uvMax.x, su);
   cuts(uvMin.y, uvMax.y, sv);
   auto at = [&](float s, float t) {  // bilinear over the corners
@@ -238,7 +300,9 @@ void RenderContext::WrappedQuad(SDL_Texture* texture, BlendMode blend, const Vec
       // Texture v runs down the picture while t runs up it.
       Vector2 uv[4] = {{u0, 1 - v0}, {u1, 1 - v0}, {u1, 1 - v1}, {u0, 1 - v1}};
       SDL_Color col[4] = {colorAt(s0, t0), colorAt(s1, t0), colorAt(s1, t1), colorAt(s0, t1)};
+      _tiling = su.size() > 2 || sv.size() > 2;
       Quad(texture, blend, p, uv, col);
+      _tiling = false;
     }
   }
 }

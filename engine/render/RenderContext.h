@@ -60,11 +60,16 @@ class RenderContext {
   void SplitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
   bool CopyQuad(SDL_Texture* texture, BlendMode blend, const Vector2 corners[4], const Vector2 uv[4],
                 const SDL_Color colors[4]);
+  bool TurnedCopy(SDL_Texture* texture, BlendMode blend, const Vector2 corners[4], const Vector2 uv[4],
+                  const SDL_Color colors[4]);
   Vector3 _origin, _ax, _ay;
   float _cx = 0, _cy = 0, _ppu = 1;
   int _width = 0, _height = 0;
   Color _light = Color::white();
   bool _lit = true;
+  // Set while the pieces of one tiled quad are queued: they go through the triangle filler,
+  // whose shared edges leave no seam between them.
+  bool _tiling = false;
   SDL_Texture* _texture = nullptr;
   BlendMode _blend = BlendMode::Alpha;
   std::vector<SDL_Vertex> _vertices;

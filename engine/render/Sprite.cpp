@@ -195,20 +195,13 @@ std::shared_ptr<SpriteSource> LoadSource(const std::string& path) {
   return src;
 }
 
+uint64_t borrowCount = 0;
+
 constexpr int kRasterCooldownFrames = 30;
 constexpr size_t kMaxRastersPerSource = 6;
 constexpr float kGrowthHeadroom = 1.5f;
 
-SDL_Texture* MakeTexture(SDL_Surface* rgba) {
-  SDL_Renderer* r = Graphics::Renderer();
-  if (!r || !rgba) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, rgba);
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  }
-  return t;
-}
+SDL_Texture* MakeTexture(SDL_Surface* rgba) { return Graphics::MakeTexture(rgba); }
 
 }  // namespace
 
@@ -288,6 +281,7 @@ const SpriteTexture* Sprite::TextureFor(float scale) const {
     }
     if (best->width * 5 >= width * 4) {
       best->lastUsed = frame;
+      ++borrowCount;
       return best;
     }
     // Growing well past every picture it has: make one with room to grow into, so the
@@ -339,6 +333,8 @@ const SpriteTexture* Sprite::TextureFor(float scale) const {
 void Sprite::ReleaseAllTextures() {
   for (auto& [k, s] : Sources()) s->Release();
 }
+
+uint64_t Sprite::BorrowCount() { return borrowCount; }
 
 size_t Sprite::CachedTextureCount() {
   size_t n = 0;

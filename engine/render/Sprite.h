@@ -4,6 +4,7 @@
 // per picture; a size that keeps changing borrows the nearest cached one for a while
 // rather than rasterising every frame). A missing or broken file is logged by name once and drawn as a magenta
 // placeholder one world unit across.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,10 @@ class Sprite {
   // Forgets every texture (the renderer is going away); pictures reload on demand.
   static void ReleaseAllTextures();
   static size_t CachedTextureCount();
+  // How many times a picture of another size stood in for the one asked for (a size that
+  // keeps changing borrows a cached picture for a while); whoever keeps what was drawn
+  // with pictures can tell it was drawn with a stand-in.
+  static uint64_t BorrowCount();
   // Every sprite loaded so far (for tools and benchmarks).
   static void ForgetAll();
 

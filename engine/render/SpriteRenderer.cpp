@@ -210,7 +210,10 @@ SDL_Texture* SpriteRenderer::DerivedTexture(const SpriteTexture& base, float fad
 
   if (!_derived || _derivedGeneration != gen || _derivedW != base.width || _derivedH != base.height) {
     if (_derived && _derivedGeneration == gen) SDL_DestroyTexture(_derived);
-    _derived = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, base.width, base.height);
+    const Uint32 format = Graphics::TextureFormat() != static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN)
+                              ? Graphics::TextureFormat()
+                              : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+    _derived = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, base.width, base.height);
     _derivedGeneration = gen;
     _derivedW = base.width;
     _derivedH = base.height;
@@ -264,7 +267,18 @@ SDL_Texture* SpriteRenderer::DerivedTexture(const SpriteTexture& base, float fad
       }
     }
   }
-  SDL_UpdateTexture(_derived, nullptr, out.data(), base.width * 4);
+  Uint32 format = SDL_PIXELFORMAT_RGBA32;
+  SDL_QueryTexture(_derived, &format, nullptr, nullptr, nullptr);
+  if (format != SDL_PIXELFORMAT_RGBA32) {
+    // The pixels were worked out as RGBA; the texture is in the target's layout.
+    static std::vector<uint8_t> converted;
+    converted.resize(out.size());
+    SDL_ConvertPixels(base.width, base.height, SDL_PIXELFORMAT_RGBA32, out.data(), base.width * 4, format,
+                      converted.data(), base.width * 4);
+    SDL_UpdateTexture(_derived, nullptr, converted.data(), base.width * 4);
+  } else {
+    SDL_UpdateTexture(_derived, nullptr, out.data(), base.width * 4);
+  }
   return _derived;
 }
 

@@ -88,14 +88,10 @@ const TextTexture* TextCache::Get(const std::string& text, int pixelSize, bool b
   e.generation = Graphics::Generation();
   e.lastUsed = c.frame;
   if (s) {
-    e.tex.texture = SDL_CreateTextureFromSurface(r, s);
+    e.tex.texture = Graphics::MakeTexture(s);
     e.tex.width = s->w;
     e.tex.height = s->h;
     SDL_FreeSurface(s);
-    if (e.tex.texture) {
-      SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(e.tex.texture, SDL_ScaleModeLinear);
-    }
   }
   Entry& slot = c.entries[key];
   if (slot.tex.texture && slot.generation == Graphics::Generation()) SDL_DestroyTexture(slot.tex.texture);

@@ -127,14 +127,12 @@ void DrawText(RenderContext& ctx, const UiDrawCommand& cmd) {
   ctx.Quad(tt->texture, BlendMode::Alpha, p, uv, cols);
 }
 
-}  // namespace
-
-void DrawUiList(RenderContext& ctx) {
+// Draws the commands onto the current target.
+void DrawCommands(RenderContext& ctx, const std::vector<UiDrawCommand>& commands) {
   SDL_Renderer* renderer = Graphics::Renderer();
-  UiDrawList& list = UiDrawList::Frame();
   bool clipping = false;
   SDL_Rect current{};
-  for (const UiDrawCommand& cmd : list.commands) {
+  for (const UiDrawCommand& cmd : commands) {
     if (cmd.clipped) {
       SDL_Rect want{static_cast<int>(std::floor(cmd.clip.x)), static_cast<int>(std::floor(cmd.clip.y)),
                     static_cast<int>(std::ceil(cmd.clip.width)), static_cast<int>(std::ceil(cmd.clip.height))};
@@ -157,7 +155,207 @@ void DrawUiList(RenderContext& ctx) {
   }
   ctx.Flush();
   if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+// ---- the kept UI layer
+//
+// On the software renderer most of the UI's cost is drawing the same pictures every
+// frame (the bar, its buttons, scaled to their rects). Once a draw list has stayed the same
+// for two frames it is drawn once into a layer of its own and the layer is laid over the
+// world each frame until the list changes. Blending onto a clear layer leaves its colours
+// multiplied by their alpha; dividing that out once makes the layer's plain blend over the
+// world give what drawing the list there gives (to a level of rounding at see-through
+// pixels).
+
+bool SameCommand(const UiDrawCommand& a, const UiDrawCommand& b) {
+  auto sameRect = [](const Rect& p, const Rect& q) {
+    return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+  };
+  return a.kind == b.kind && sameRect(a.rect, b.rect) && a.rotationDegrees == b.rotationDegrees &&
+         a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a &&
+         a.fill == b.fill && a.fillAmount == b.fillAmount && a.fillFromEnd == b.fillFromEnd &&
+         a.radialOrigin == b.radialOrigin && a.fontSize == b.fontSize && a.align == b.align && a.bold == b.bold &&
+         a.clipped == b.clipped && (!a.clipped || sameRect(a.clip, b.clip)) && a.sprite == b.sprite &&
+         a.text == b.text;
+}
+
+bool SameList(const std::vector<UiDrawCommand>& a, const std::vector<UiDrawCommand>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!SameCommand(a[i], b[i])) return false;
+  return true;
+}
+
+// Screen rects (whole pixels) that hold everything the commands draw: overlapping or
+// touching ones merged, so the layer is laid over the world in a few copies.
+std::vector<SDL_Rect> CoveredRects(const std::vector<UiDrawCommand>& commands, int width, int height) {
+  std::vector<SDL_Rect> rects;
+  for (const UiDrawCommand& cmd : commands) {
+    Rect r = cmd.rect;
+    if (cmd.rotationDegrees != 0) {
+      // The turned rect's bounds: a square of its diagonal about its centre.
+      float d = std::sqrt(r.width * r.width + r.height * r.height);
+      r = Rect(r.center().x - d * 0.5f, r.center().y - d * 0.5f, d, d);
+    }
+    if (cmd.kind == UiDrawKind::Text) {
+      // Text is drawn at its own size, centred on the rect; it may spill over the rect.
+      float extra = cmd.fontSize * 2;
+      r = Rect(r.x - extra, r.y - extra, r.width + 2 * extra, r.height + 2 * extra);
+    }
+    float x0 = std::floor(r.xMin()) - 2, y0 = std::floor(r.yMin()) - 2;
+    float x1 = std::ceil(r.xMax()) + 2, y1 = std::ceil(r.yMax()) + 2;
+    if (cmd.clipped) {
+      x0 = std::max(x0, std::floor(cmd.clip.xMin()));
+      y0 = std::max(y0, std::floor(cmd.clip.yMin()));
+      x1 = std::min(x1, std::ceil(cmd.clip.xMax()));
+      y1 = std::min(y1, std::ceil(cmd.clip.yMax()));
+    }
+    x0 = std::max(x0, 0.0f);
+    y0 = std::max(y0, 0.0f);
+    x1 = std::min(x1, static_cast<float>(width));
+    y1 = std::min(y1, static_cast<float>(height));
+    if (x1 <= x0 || y1 <= y0) continue;
+    rects.push_back({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)});
+  }
+  auto touch = [](const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+  };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i)
+      for (size_t j = i + 1; j < rects.size() && !merged; ++j)
+        if (touch(rects[i], rects[j])) {
+          SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+          rects.erase(rects.begin() + static_cast<long>(j));
+          merged = true;
+        }
+  }
+  return rects;
+}
+
+struct UiLayer {
+  SDL_Texture* target = nullptr;  // drawn into
+  SDL_Texture* shown = nullptr;   // the same with alpha divided out, laid over the world
+  int generation = -1, width = 0, height = 0;
+  bool valid = false;
+  std::vector<UiDrawCommand> list;  // what the layer shows
+  std::vector<SDL_Rect> rects;
+  std::vector<UiDrawCommand> previous;  // the list of the last frame drawn
+  std::vector<uint8_t> pixels;
+  int builds = 0;
+
+  void Free() {
+    if (generation == Graphics::Generation()) {
+      if (target) SDL_DestroyTexture(target);
+      if (shown) SDL_DestroyTexture(shown);
+    }
+    target = shown = nullptr;
+    valid = false;
+  }
+  bool Make(SDL_Renderer* r, int w, int h) {
+    Free();
+    const Uint32 format = Graphics::TextureFormat() != static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN)
+                              ? Graphics::TextureFormat()
+                              : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    target = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    shown = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    generation = Graphics::Generation();
+    width = w;
+    height = h;
+    if (!target || !shown) {
+      Free();
+      return false;
+    }
+    SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+};
+
+UiLayer& Layer() {
+  static UiLayer layer;
+  return layer;
+}
+
+// Draws the list into the layer; false when the layer cannot be made.
+bool BuildLayer(RenderContext& ctx, UiLayer& layer, const std::vector<UiDrawCommand>& commands, int w, int h) {
+  SDL_Renderer* r = Graphics::Renderer();
+  if (!layer.target || layer.generation != Graphics::Generation() || layer.width != w || layer.height != h)
+    if (!layer.Make(r, w, h)) return false;
+  Uint32 format = 0;
+  SDL_QueryTexture(layer.shown, &format, nullptr, nullptr, nullptr);
+  SDL_PixelFormat* pf = SDL_AllocFormat(format);
+  if (!pf || pf->BytesPerPixel != 4 || !pf->Amask) {
+    if (pf) SDL_FreeFormat(pf);
+    return false;
+  }
+  const int alphaByte = pf->Ashift / 8;  // little-endian words: byte n holds bits 8n..8n+7
+  SDL_FreeFormat(pf);
+
+  ctx.Flush();
+  SDL_SetRenderTarget(r, layer.target);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  ctx.BeginScreen(w, h);
+  const uint64_t borrowed = Sprite::BorrowCount();
+  DrawCommands(ctx, commands);
+  // A picture drawn with a stand-in of another size is drawn again once its own is made.
+  const bool provisional = Sprite::BorrowCount() != borrowed;
+  layer.rects = CoveredRects(commands, w, h);
+  for (const SDL_Rect& rect : layer.rects) {
+    layer.pixels.resize(static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h) * 4);
+    if (SDL_RenderReadPixels(r, &rect, format, layer.pixels.data(), rect.w * 4) != 0) {
+      SDL_SetRenderTarget(r, nullptr);
+      return false;
+    }
+    for (size_t i = 0; i < layer.pixels.size(); i += 4) {
+      uint8_t* p = &layer.pixels[i];
+      const unsigned a = p[alphaByte];
+      if (a == 0 || a == 255) continue;
+      for (int k = 0; k < 4; ++k)
+        if (k != alphaByte) p[k] = static_cast<uint8_t>(std::min(255u, (p[k] * 255u + a / 2) / a));
+    }
+    SDL_UpdateTexture(layer.shown, &rect, layer.pixels.data(), rect.w * 4);
+  }
+  SDL_SetRenderTarget(r, nullptr);
+  layer.list = commands;
+  layer.valid = !provisional;
+  ++layer.builds;
+  return true;
+}
+
+}  // namespace
+
+void DrawUiList(RenderContext& ctx) {
+  UiDrawList& list = UiDrawList::Frame();
+  UiLayer& layer = Layer();
+  SDL_Renderer* r = Graphics::Renderer();
+  int w = 0, h = 0;
+  if (r) SDL_GetRendererOutputSize(r, &w, &h);
+  if (!r || !Graphics::softwareFrame.cacheUi || !Graphics::IsSoftware() || w <= 0 || h <= 0) {
+    layer.valid = false;
+    DrawCommands(ctx, list.commands);
+    list.Clear();
+    return;
+  }
+  const bool current = layer.valid && layer.generation == Graphics::Generation() && layer.width == w &&
+                       layer.height == h && SameList(list.commands, layer.list);
+  // A list that changes from frame to frame (an animation, a drag) is drawn as it is.
+  const bool settled = SameList(list.commands, layer.previous);
+  std::swap(layer.previous, list.commands);  // the list of this frame is kept for the next
+  const std::vector<UiDrawCommand>& drawn = layer.previous;
+  if (!current && (!settled || !BuildLayer(ctx, layer, drawn, w, h))) {
+    layer.valid = false;
+    DrawCommands(ctx, drawn);
+    list.Clear();
+    return;
+  }
+  for (const SDL_Rect& rect : layer.rects) SDL_RenderCopy(r, layer.shown, &rect, &rect);
+  ++ctx.drawCalls;
   list.Clear();
 }
+
+int UiLayerBuilds() { return Layer().builds; }
 
 }  // namespace Engine
