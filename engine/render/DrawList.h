@@ -46,6 +46,14 @@ struct UiDrawList {
     static UiDrawList list;
     return list;
   }
+  // What hidden parts of the UI would draw once shown (the images of a closed panel): the
+  // UI lists them when a canvas comes on or the screen changes size, and the renderer gets
+  // their pictures ready at the next frame it draws, so a panel's first showing does not
+  // wait for them. Nothing in it is drawn.
+  static UiDrawList& Ahead() {
+    static UiDrawList list;
+    return list;
+  }
 };
 
 }  // namespace Engine

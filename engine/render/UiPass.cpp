@@ -30,15 +30,28 @@ struct Turn {
   }
 };
 
+// The picture of an image command, rasterised for its rect.
+const SpriteTexture* PictureFor(const UiDrawCommand& cmd) {
+  auto sprite = Sprite::Load(cmd.sprite);
+  Vector2 src = sprite->SourceSize();
+  const Rect& r = cmd.rect;
+  float k = std::max(r.width / std::max(src.x, 1.0f), r.height / std::max(src.y, 1.0f));
+  return sprite->TextureFor(k);
+}
+
+const TextTexture* TextFor(const UiDrawCommand& cmd) {
+  int px = static_cast<int>(std::lround(cmd.fontSize));
+  if (cmd.text.empty() || px < 2) return nullptr;
+  int wrap = cmd.rect.width > 0 ? static_cast<int>(std::ceil(cmd.rect.width)) : 0;
+  return TextCache::Get(cmd.text, px, cmd.bold, wrap, cmd.align);
+}
+
 void DrawImage(RenderContext& ctx, const UiDrawCommand& cmd) {
   Rect r = cmd.rect;
   if (r.width <= 0 || r.height <= 0 || cmd.color.a <= 0) return;
   SDL_Texture* tex = nullptr;
   if (!cmd.sprite.empty()) {
-    auto sprite = Sprite::Load(cmd.sprite);
-    Vector2 src = sprite->SourceSize();
-    float k = std::max(r.width / std::max(src.x, 1.0f), r.height / std::max(src.y, 1.0f));
-    const SpriteTexture* st = sprite->TextureFor(k);
+    const SpriteTexture* st = PictureFor(cmd);
     if (!st || !st->texture) return;
     tex = st->texture;
   }
@@ -110,10 +123,7 @@ void DrawImage(RenderContext& ctx, const UiDrawCommand& cmd) {
 
 void DrawText(RenderContext& ctx, const UiDrawCommand& cmd) {
   if (cmd.text.empty() || cmd.color.a <= 0) return;
-  int px = static_cast<int>(std::lround(cmd.fontSize));
-  if (px < 2) return;
-  int wrap = cmd.rect.width > 0 ? static_cast<int>(std::ceil(cmd.rect.width)) : 0;
-  const TextTexture* tt = TextCache::Get(cmd.text, px, cmd.bold, wrap, cmd.align);
+  const TextTexture* tt = TextFor(cmd);
   if (!tt) return;
   Rect r = cmd.rect;
   float w = static_cast<float>(tt->width), h = static_cast<float>(tt->height);
@@ -328,6 +338,16 @@ bool BuildLayer(RenderContext& ctx, UiLayer& layer, const std::vector<UiDrawComm
 }  // namespace
 
 void DrawUiList(RenderContext& ctx) {
+  // Pictures of hidden parts of the UI, made now rather than on their first showing.
+  UiDrawList& ahead = UiDrawList::Ahead();
+  for (const UiDrawCommand& cmd : ahead.commands) {
+    if (cmd.rect.width <= 0 || cmd.rect.height <= 0) continue;
+    if (cmd.kind == UiDrawKind::Image && !cmd.sprite.empty())
+      PictureFor(cmd);
+    else if (cmd.kind == UiDrawKind::Text)
+      TextFor(cmd);
+  }
+  ahead.Clear();
   UiDrawList& list = UiDrawList::Frame();
   UiLayer& layer = Layer();
   SDL_Renderer* r = Graphics::Renderer();

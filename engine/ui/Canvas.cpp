@@ -18,6 +18,9 @@ std::vector<Ref<Canvas>>& Registry() {
   return r;
 }
 uint64_t nextCanvasOrder = 1;
+// A canvas came on (or the screen changed size) since its hidden parts were last listed.
+bool hiddenChanged = false;
+int hiddenWidth = 0, hiddenHeight = 0;
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
@@ -47,6 +50,16 @@ void Walk(const Transform* t, const UiFrame& frame, UiClip clip, std::vector<UiD
     if (auto* lg = UiNode::Live(UiDetail::NodeOf(cg).layouts)) lg->ApplyLayout(frame.rect);
     Walk(child, RectTransform::ChildFrame(frame, child), clip, out);
   }
+}
+
+// Lists what the graphics under inactive objects would draw, at the frames they would have
+// (layout groups are not run: they place children once those show).
+void WalkHidden(const Transform* t, const UiFrame& frame, bool hidden, UiDrawList& out) {
+  if (hidden)
+    for (Graphic* gr : UiDetail::NodeOf(t->gameObject()).graphics)
+      if (gr->IsEnabled()) gr->EmitAhead(out, frame);
+  for (const Transform* child : t->Children())
+    WalkHidden(child, RectTransform::ChildFrame(frame, child), hidden || !child->gameObject()->ActiveSelf(), out);
 }
 }  // namespace
 
@@ -91,7 +104,10 @@ void Canvas::Awake() {
   Ui::Install();
 }
 
-void Canvas::OnEnable() { Registry().push_back(this); }
+void Canvas::OnEnable() {
+  Registry().push_back(this);
+  hiddenChanged = true;
+}
 
 void Canvas::OnDisable() {
   std::erase_if(Registry(), [this](const Ref<Canvas>& r) { return r == this || !r; });
@@ -124,6 +140,11 @@ void BuildDrawList(UiDrawList& list) {
   for (auto& e : entries) e.graphic->Emit(list, e.frame, e.clip);
 }
 
+void ListHidden(UiDrawList& list) {
+  list.Clear();
+  for (Canvas* c : Canvas::RootCanvases()) WalkHidden(c->transform(), c->RootFrame(), false, list);
+}
+
 void Install() {
   static bool installed = false;
   if (installed) return;
@@ -134,10 +155,17 @@ void Install() {
       [] {
         UiDrawList::Frame().Clear();
         BuildDrawList(UiDrawList::Frame());
+        if (hiddenChanged || hiddenWidth != Screen::width || hiddenHeight != Screen::height) {
+          hiddenChanged = false;
+          hiddenWidth = Screen::width;
+          hiddenHeight = Screen::height;
+          ListHidden(UiDrawList::Ahead());
+        }
       },
       -100, true);
   Application::AddResetCallback([] {
     Registry().clear();
+    UiDrawList::Ahead().Clear();
     EventSystem::ResetState();
   });
 }

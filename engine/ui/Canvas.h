@@ -55,6 +55,10 @@ void Install();
 // Appends this frame's commands for every live canvas to `list` (the Render hook does
 // this into UiDrawList::Frame() after clearing it).
 void BuildDrawList(UiDrawList& list);
+// Fills `list` with what the hidden parts of every live canvas would draw once shown (the
+// Render hook does this into UiDrawList::Ahead() when a canvas comes on or the screen
+// changes size).
+void ListHidden(UiDrawList& list);
 }  // namespace Ui
 
 }  // namespace Engine

@@ -44,6 +44,15 @@ Rect Image::DrawnRect(const Rect& r) const {
   return Rect(c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y);
 }
 
+void Image::EmitAhead(UiDrawList& list, const UiFrame& frame) const {
+  if (sprite.empty()) return;
+  UiDrawCommand cmd;
+  cmd.kind = UiDrawKind::Image;
+  cmd.rect = ToDrawRect(frame, DrawnRect(frame.rect));
+  cmd.sprite = sprite;
+  list.commands.push_back(std::move(cmd));
+}
+
 void Image::Emit(UiDrawList& list, const UiFrame& frame, const UiClip& clip) const {
   Color c = DrawColor();
   if (c.a <= 0) return;  // invisible, though it still takes hits

@@ -27,6 +27,9 @@ class Graphic : public Behaviour {
 
   // Adds this graphic's commands for its frame; `clip` comes from enclosing masks.
   virtual void Emit(UiDrawList& list, const UiFrame& frame, const UiClip& clip) const = 0;
+  // Adds what the renderer needs ready for when this graphic shows (its pictures at this
+  // frame's size), whatever its colour is now.
+  virtual void EmitAhead(UiDrawList& list, const UiFrame& frame) const { Emit(list, frame, {}); }
   // True when a pointer at `screenPoint` hits this graphic.
   virtual bool HitTest(Vector2 screenPoint, const UiFrame& frame) const { return frame.Contains(screenPoint); }
 
@@ -70,6 +73,7 @@ class Image : public Graphic {
   // Sizes the rect to the sprite's natural size.
   void SetNativeSize();
   void Emit(UiDrawList& list, const UiFrame& frame, const UiClip& clip) const override;
+  void EmitAhead(UiDrawList& list, const UiFrame& frame) const override;
   // The rect actually drawn, in local units (aspect-fitted when preserveAspect).
   Rect DrawnRect(const Rect& rect) const;
 
