@@ -225,10 +225,11 @@ bool RenderContext::TurnedCopy(SDL_Texture* texture, BlendMode blend, const Vect
                static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
   src.w = std::max(1, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x);
   src.h = std::max(1, static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y);
-  // Mirrored when texture x turned onto texture y runs anticlockwise on screen (y down).
+  // Turned so that texture x runs along `across`; mirrored (texture y flipped) when texture
+  // x turned onto texture y runs anticlockwise on screen (y down). Flipping y rather than
+  // x keeps the renderer's rounding of the turn centre where the triangles put it.
   const bool mirrored = across.x * down.y - across.y * down.x < 0;
-  const Vector2 heading = mirrored ? -across : across;
-  const double degrees = std::atan2(heading.y, heading.x) * Mathf::Rad2Deg;
+  const double degrees = std::atan2(across.y, across.x) * Mathf::Rad2Deg;
   // At the picture's own size (within a pixel) it is turned as it is, not scaled first.
   // The renderer takes whole pixels (it would cut the fraction off).
   float dw = std::max(1.0f, std::round(w)), dh = std::max(1.0f, std::round(h));
@@ -244,7 +245,7 @@ bool RenderContext::TurnedCopy(SDL_Texture* texture, BlendMode blend, const Vect
   // Nearest texels, as the triangle filler takes them: hard edges, so pieces laid end to
   // end (ropes, chains) meet without a seam.
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  SDL_RenderCopyExF(r, texture, &src, &dst, degrees, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  SDL_RenderCopyExF(r, texture, &src, &dst, degrees, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);

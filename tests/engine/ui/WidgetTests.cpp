@@ -342,3 +342,31 @@ TEST_F(UiTest, DrawingAndHitsFollowComponentsChangedAfterAFrameWasDrawn) {
   EXPECT_EQ(Drawn()[0].kind, UiDrawKind::Text);
   EXPECT_EQ(EventSystem::RaycastUi({100, 100}), nullptr) << "text takes no hits";
 }
+
+TEST_F(UiTest, HiddenImagesAreListedAheadWhenTheirCanvasComesOnOrTheScreenResizes) {
+  auto* canvas = MakeCanvas();
+  MakeImage("shown", canvas, {0, 0}, {50, 50})->sprite = "ui/shown.svg";
+  auto* panel = MakeRect("panel", canvas, {100, 100}, {400, 300})->gameObject();
+  auto* card = MakeImage("card", panel, {10, 20}, {200, 100});
+  card->sprite = "ui/card.svg";
+  card->color = Color::clear();  // faded out for now: its picture is still wanted
+  panel->SetActive(false);
+  auto& ahead = UiDrawList::Ahead().commands;
+  ahead.clear();
+  Frames(1);
+  ASSERT_EQ(ahead.size(), 1u) << "only what is hidden";
+  EXPECT_EQ(ahead[0].sprite, "ui/card.svg");
+  EXPECT_NEAR(ahead[0].rect.x, 110, 0.01f);
+  EXPECT_NEAR(ahead[0].rect.width, 200, 0.01f);
+
+  // Nobody takes the list here (no renderer): it is not listed again every frame...
+  ahead.clear();
+  Frames(2);
+  EXPECT_TRUE(ahead.empty());
+  // ...but again at the new size when the screen changes.
+  Screen::width = 960;
+  Screen::height = 540;
+  Frames(1);
+  ASSERT_EQ(ahead.size(), 1u);
+  EXPECT_NEAR(ahead[0].rect.width, 100, 0.01f);
+}
