@@ -3,9 +3,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -91,6 +95,119 @@ Header ReadHeader(const std::string& full) {
 }
 }  // namespace
 
+// ---- decoding off the main thread
+
+namespace AudioDetail {
+
+struct DecodeJob {
+  std::string file;
+  unsigned epoch = 0;
+  // Guarded by the decoder's lock.
+  enum class State { Queued, Running, Done, Taken, Dropped } state = State::Queued;
+  Mix_Chunk* chunk = nullptr;
+  std::string error;
+};
+
+namespace {
+
+Mix_Chunk* DecodeFile(const std::string& file, std::string* error) {
+  Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+  if (!c) *error = Mix_GetError();  // SDL keeps errors per thread
+  return c;
+}
+
+// One worker decodes queued clips in order; a clip's first play takes its result.
+class Decoder {
+ public:
+  void Queue(const std::shared_ptr<DecodeJob>& job) {
+    std::lock_guard<std::mutex> lock(_m);
+    _queue.push_back(job);
+    if (!_worker.joinable()) {
+      _stop = false;
+      _worker = std::thread([this] { Work(); });
+    }
+    _cv.notify_all();
+  }
+
+  // The job's sound, now: taken from the worker (waiting while it decodes this one) or
+  // decoded here when the worker has not started on it.
+  Mix_Chunk* Take(DecodeJob& job, std::string* error) {
+    std::unique_lock<std::mutex> lock(_m);
+    _cv.wait(lock, [&] { return job.state != DecodeJob::State::Running; });
+    if (job.state == DecodeJob::State::Done) {
+      job.state = DecodeJob::State::Taken;
+      *error = job.error;
+      return job.chunk;
+    }
+    job.state = DecodeJob::State::Taken;
+    lock.unlock();
+    return DecodeFile(job.file, error);
+  }
+
+  // The clip is gone or no longer wants the sound: whatever was decoded is freed.
+  void Drop(DecodeJob& job) {
+    std::lock_guard<std::mutex> lock(_m);
+    if (job.state == DecodeJob::State::Done && job.chunk) Mix_FreeChunk(job.chunk);
+    if (job.state != DecodeJob::State::Running) job.chunk = nullptr;
+    job.state = DecodeJob::State::Dropped;  // a running one is freed by the worker
+  }
+
+  // Before the device closes: the worker finishes the clip it is on and stops.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(_m);
+      _stop = true;
+      _cv.notify_all();
+    }
+    if (_worker.joinable()) _worker.join();
+    std::lock_guard<std::mutex> lock(_m);
+    _queue.clear();
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(_m);
+    for (;;) {
+      _cv.wait(lock, [&] { return _stop || !_queue.empty(); });
+      if (_stop) return;
+      std::shared_ptr<DecodeJob> job = std::move(_queue.front());
+      _queue.pop_front();
+      if (job->state != DecodeJob::State::Queued) continue;  // taken or dropped meanwhile
+      job->state = DecodeJob::State::Running;
+      lock.unlock();
+      std::string error;
+      Mix_Chunk* chunk = DecodeFile(job->file, &error);
+      lock.lock();
+      if (job->state == DecodeJob::State::Dropped) {
+        if (chunk) Mix_FreeChunk(chunk);
+      } else {
+        job->chunk = chunk;
+        job->error = std::move(error);
+        job->state = DecodeJob::State::Done;
+      }
+      _cv.notify_all();
+    }
+  }
+
+  std::mutex _m;
+  std::condition_variable _cv;
+  std::deque<std::shared_ptr<DecodeJob>> _queue;
+  std::thread _worker;
+  bool _stop = false;
+};
+
+Decoder& TheDecoder() {
+  // Never destroyed: clips may be freed during static destruction at exit.
+  static Decoder* d = new Decoder();
+  return *d;
+}
+
+}  // namespace
+
+void StopDecoding() { TheDecoder().Stop(); }
+
+}  // namespace AudioDetail
+
 AudioClip::AudioClip(std::string path) : _path(std::move(path)) {
   size_t slash = _path.find_last_of('/');
   _name = _path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -104,10 +221,16 @@ AudioClip::AudioClip(std::string path) : _path(std::move(path)) {
   _length = h.length;
   _frequency = h.frequency;
   _channels = h.channels;
-  DeviceChunk();
+  if (AudioDetail::DeviceOpen()) {
+    _decode = std::make_shared<AudioDetail::DecodeJob>();
+    _decode->file = Audio::ResolveAsset(_path);
+    _decode->epoch = _deviceEpoch = AudioDetail::DeviceEpoch();
+    AudioDetail::TheDecoder().Queue(_decode);
+  }
 }
 
 AudioClip::~AudioClip() {
+  if (_decode) AudioDetail::TheDecoder().Drop(*_decode);
   if (_chunk) Mix_FreeChunk(_chunk);
 }
 
@@ -122,17 +245,16 @@ Mix_Chunk* AudioClip::DeviceChunk() {
   }
   if (!_chunk && !_deviceTried) {
     _deviceTried = true;
-    _chunk = Mix_LoadWAV(Audio::ResolveAsset(_path).c_str());
-    if (!_chunk) {
-      Debug::LogWarning("audio clip '", _path, "' cannot be decoded (", Mix_GetError(), "); it stays silent");
-    } else {
-      // The decoded length is what the device plays.
-      int freq = 0, channels = 0;
-      Uint16 format = 0;
-      Mix_QuerySpec(&freq, &format, &channels);
-      const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-      if (freq > 0 && frameBytes > 0) _length = static_cast<float>(_chunk->alen / frameBytes) / static_cast<float>(freq);
-    }
+    std::string error;
+    if (_decode && _decode->epoch == _deviceEpoch)
+      _chunk = AudioDetail::TheDecoder().Take(*_decode, &error);
+    else
+      _chunk = AudioDetail::DecodeFile(Audio::ResolveAsset(_path), &error);
+    if (_decode) AudioDetail::TheDecoder().Drop(*_decode);  // taken or of another device
+    _decode.reset();
+    // The length stays the header's (the decoded sound agrees to a millisecond), so it
+    // does not change when a clip is first played.
+    if (!_chunk) Debug::LogWarning("audio clip '", _path, "' cannot be decoded (", error, "); it stays silent");
   }
   return _chunk;
 }

@@ -10,6 +10,10 @@ struct Mix_Chunk;
 
 namespace Engine {
 
+namespace AudioDetail {
+struct DecodeJob;
+}
+
 class AudioClip {
  public:
   // Never null.
@@ -25,8 +29,10 @@ class AudioClip {
   int Frequency() const { return _frequency; }
   int Channels() const { return _channels; }
 
-  // The decoded sound for the open device, loaded on first use; null when there is no
-  // device or the file is bad.
+  // The decoded sound for the open device; null when there is no device or the file is
+  // bad. Loading a clip only reads its header: the sound is decoded off the main thread
+  // in the order clips were loaded, and the first play takes it (waiting for it while it
+  // is being decoded, or decoding it itself when its turn has not come yet).
   Mix_Chunk* DeviceChunk();
 
   AudioClip(const AudioClip&) = delete;
@@ -43,6 +49,7 @@ class AudioClip {
   int _frequency = 0, _channels = 0;
   Mix_Chunk* _chunk = nullptr;
   unsigned _deviceEpoch = 0;
+  std::shared_ptr<AudioDetail::DecodeJob> _decode;  // queued for the open device
 };
 
 }  // namespace Engine

@@ -118,6 +118,7 @@ bool OpenDevice() {
 void CloseDevice() {
   Device& d = D();
   if (!d.open) return;
+  StopDecoding();
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   Mix_Quit();

@@ -51,6 +51,8 @@ void DeviceUpdate(Voice& v, float volume, float pitch, bool paused);
 void DeviceStop(Voice& v);
 bool OpenDevice();
 void CloseDevice();
+// Stops decoding clips off the main thread (before the device closes).
+void StopDecoding();
 int PlayingChannels();
 
 // The pitch a voice plays and advances at: 0 (frozen) at or below 0.05, at most 4.

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/PictureCache.h"
 
 namespace Engine {
 
@@ -303,13 +304,17 @@ const SpriteTexture* Sprite::TextureFor(float scale) const {
   }
 
   int height = std::max(1, static_cast<int>(std::lround(s.height * scale)));
-  SDL_RWops* rw = SDL_RWFromConstMem(s.svgText.data(), static_cast<int>(s.svgText.size()));
-  SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  SDL_Surface* rgba = nullptr;
-  if (raw) {
-    rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+  // Full-screen pictures take tens of milliseconds to rasterise: they are kept on disk.
+  SDL_Surface* rgba = PictureCache::Load(s.svgText, width, height);
+  if (!rgba) {
+    SDL_RWops* rw = SDL_RWFromConstMem(s.svgText.data(), static_cast<int>(s.svgText.size()));
+    SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (raw) {
+      rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+    }
+    if (rgba) PictureCache::Store(s.svgText, width, height, rgba);
   }
   if (!rgba) {
     s.kind = SourceKind::Broken;

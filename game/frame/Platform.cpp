@@ -11,9 +11,11 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
+#include "engine/services/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 
@@ -56,6 +58,10 @@ static bool ParticleHits(Vector2 from, Vector2 to, float radius, int mask, Parti
 }
 
 void InstallPlatform() {
+  // A window start keeps its full-screen pictures in the data folder; headless runs (tests
+  // among them) leave their folders as they found them.
+  if (!Application::options.headless)
+    if (const std::string dir = Prefs::Directory(); !dir.empty()) PictureCache::SetDirectory(dir + "/pictures");
   Routines::Install();
   Tweens::Install();
   Physics2D::Install();

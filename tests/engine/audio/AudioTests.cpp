@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -242,7 +243,7 @@ TEST_F(AudioTest, RealDeviceWhenOneCanBeOpened) {
   Audio::Install();  // SDL_AUDIODRIVER=dummy in tests
   if (!Audio::HasDevice()) GTEST_SKIP() << "no audio device here";
   auto boom = AudioClip::Load("sounds/boom/explosion_01.ogg");
-  EXPECT_NEAR(boom->Length(), 2.069f, 0.01f);  // as decoded
+  EXPECT_NEAR(boom->Length(), 2.069f, 0.01f);  // from its header, as on the silent device
   AudioSource* s = Source();
   s->clip = boom;
   s->loop = true;
@@ -265,4 +266,45 @@ TEST_F(AudioTest, RealDeviceWhenOneCanBeOpened) {
   Object::DestroyImmediate(s->gameObject());
   Audio::Shutdown();
   EXPECT_FALSE(Audio::HasDevice());
+}
+
+TEST_F(AudioTest, ClipsLoadWithoutDecodingAndTheirFirstPlayTakesTheSound) {
+  Audio::Shutdown();
+  Application::options.headless = false;
+  Audio::Install();
+  if (!Audio::HasDevice()) GTEST_SKIP() << "no audio device here";
+  // A scene's worth of clips: loading reads headers; the sounds are decoded behind.
+  namespace fs = std::filesystem;
+  std::vector<std::shared_ptr<AudioClip>> clips;
+  std::vector<float> lengths;
+  for (auto& e : fs::directory_iterator(Audio::ResolveAsset("sounds/boom")))
+    if (e.path().extension() == ".ogg") {
+      clips.push_back(AudioClip::Load("sounds/boom/" + e.path().filename().string()));
+      lengths.push_back(clips.back()->Length());
+    }
+  ASSERT_GE(clips.size(), 6u);
+  // Played at once: taken from the worker, waited for, or decoded right here.
+  AudioSource* s = Source();
+  for (size_t i = 0; i < 3; ++i) s->PlayOneShot(clips[i]);
+  EXPECT_EQ(Audio::DeviceChannelsPlaying(), 3);
+  // Dropped before ever playing, decoded or not: nothing left behind (the sanitizer build
+  // checks the freeing).
+  const std::string dropped = clips[3]->Path();
+  clips.erase(clips.begin() + 3);
+  lengths.erase(lengths.begin() + 3);
+  AudioClip::ClearCache();
+  for (size_t i = 0; i < clips.size(); ++i) EXPECT_EQ(clips[i]->Length(), lengths[i]) << "the header's, played or not";
+  // A device closed with decoding under way, and a new one: clips decode for it.
+  Object::DestroyImmediate(s->gameObject());
+  Audio::Shutdown();
+  Audio::Install();
+  ASSERT_TRUE(Audio::HasDevice());
+  s = Source();
+  s->PlayOneShot(clips.back());
+  s->PlayOneShot(AudioClip::Load(dropped));
+  EXPECT_EQ(Audio::DeviceChannelsPlaying(), 2);
+  EXPECT_FALSE(Log::Contains(LogLevel::Warning, "cannot be decoded"));
+  Object::DestroyImmediate(s->gameObject());
+  clips.clear();
+  Audio::Shutdown();
 }
