@@ -302,6 +302,7 @@ void Graphics::Shutdown() {
     }
   }
   s.shots.clear();
+  Sprite::StopPreparing();
   Sprite::ReleaseAllTextures();
   TextCache::Release();
   FreeTexture(s.placeholder);

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/core/Log.h"
 
 namespace Engine::PictureCache {
 
@@ -53,8 +52,6 @@ uint64_t HashPixels(const uint8_t* p, size_t n) {
   return h;
 }
 
-bool warnedWrite = false;
-
 }  // namespace
 
 void SetDirectory(const std::string& dir) { Dir() = dir; }
@@ -71,7 +68,8 @@ std::string EntryPath(std::string_view svgText, int width, int height) {
   return (fs::path(Dir()) / name).string();
 }
 
-SDL_Surface* Load(std::string_view svgText, int width, int height) {
+SDL_Surface* Load(std::string_view svgText, int width, int height, bool* damaged) {
+  if (damaged) *damaged = false;
   if (!Keeps(width, height)) return nullptr;
   const std::string path = EntryPath(svgText, width, height);
   std::ifstream in(path, std::ios::binary);
@@ -95,7 +93,7 @@ SDL_Surface* Load(std::string_view svgText, int width, int height) {
   }
   if (!whole) {
     if (s) SDL_FreeSurface(s);
-    Debug::LogWarning("Picture cache entry ", path, " does not read back whole; it is made again");
+    if (damaged) *damaged = true;
     return nullptr;
   }
   return s;
@@ -135,11 +133,7 @@ bool Store(std::string_view svgText, int width, int height, const SDL_Surface* r
     fs::rename(tmp, path, ec);
     ok = !ec;
   }
-  if (!ok) {
-    fs::remove(tmp, ec);
-    if (!warnedWrite) Debug::LogWarning("Picture cache: cannot write ", path, "; pictures are made every start");
-    warnedWrite = true;
-  }
+  if (!ok) fs::remove(tmp, ec);
   return ok;
 }
 

@@ -20,9 +20,11 @@ const std::string& Directory();
 
 // Whether a picture of this size would be kept.
 bool Keeps(int width, int height);
-// The kept RGBA32 picture of this SVG text at this size, or null (the caller frees it).
-SDL_Surface* Load(std::string_view svgText, int width, int height);
-// Keeps an RGBA32 picture; false when it could not be written (logged once).
+// The kept RGBA32 picture of this SVG text at this size, or null (the caller frees it);
+// `damaged` tells an entry that was there but did not read back whole. Safe on any thread
+// (nothing is logged here).
+SDL_Surface* Load(std::string_view svgText, int width, int height, bool* damaged = nullptr);
+// Keeps an RGBA32 picture; false when it could not be written.
 bool Store(std::string_view svgText, int width, int height, const SDL_Surface* rgba);
 // The entry's file for this SVG text and size.
 std::string EntryPath(std::string_view svgText, int width, int height);

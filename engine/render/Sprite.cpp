@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -24,6 +28,120 @@ namespace Engine {
 
 enum class SourceKind { Svg, Bitmap, Missing, Broken };
 
+namespace {
+
+// An SVG rasterised to RGBA32 at a size: read from the picture cache when it is kept
+// there, else made (and kept when it is big). Touches no shared state, so it runs on the
+// worker too; what went wrong is handed back for the main thread to log.
+struct Rasterised {
+  SDL_Surface* rgba = nullptr;
+  std::string error;
+  bool cacheDamaged = false, cacheUnwritable = false;
+};
+
+Rasterised Rasterise(const std::string& svgText, int width, int height) {
+  Rasterised r;
+  r.rgba = PictureCache::Load(svgText, width, height, &r.cacheDamaged);
+  if (r.rgba) return r;
+  SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
+  SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (raw) {
+    r.rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+  }
+  if (!r.rgba) {
+    r.error = IMG_GetError();  // SDL keeps errors per thread
+    return r;
+  }
+  if (PictureCache::Keeps(width, height)) r.cacheUnwritable = !PictureCache::Store(svgText, width, height, r.rgba);
+  return r;
+}
+
+// A picture asked for ahead of its first showing, rasterised by the worker. The main thread
+// takes it at the moment it would have rasterised the picture itself, so which pictures
+// exist at each frame is the same as without the worker (runs stay the same frame for frame).
+struct RasterJob {
+  std::string svgText;
+  int width = 0, height = 0;
+  enum class State { Queued, Running, Done, Taken, Dropped } state = State::Queued;  // under the lock
+  Rasterised result;
+};
+
+class Rasteriser {
+ public:
+  void Queue(const std::shared_ptr<RasterJob>& job) {
+    std::lock_guard<std::mutex> lock(_m);
+    _queue.push_back(job);
+    if (!_worker.joinable()) {
+      _stop = false;
+      _worker = std::thread([this] { Work(); });
+    }
+    _cv.notify_all();
+  }
+  // The job's picture now: waited for while the worker makes it, made here if it has not begun.
+  Rasterised Take(RasterJob& job) {
+    std::unique_lock<std::mutex> lock(_m);
+    _cv.wait(lock, [&] { return job.state != RasterJob::State::Running; });
+    const bool done = job.state == RasterJob::State::Done;
+    job.state = RasterJob::State::Taken;
+    if (done) return job.result;
+    lock.unlock();
+    return Rasterise(job.svgText, job.width, job.height);
+  }
+  void Drop(RasterJob& job) {
+    std::lock_guard<std::mutex> lock(_m);
+    if (job.state == RasterJob::State::Done && job.result.rgba) SDL_FreeSurface(job.result.rgba);
+    if (job.state != RasterJob::State::Running) job.result.rgba = nullptr;
+    job.state = RasterJob::State::Dropped;  // a running one is freed by the worker
+  }
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(_m);
+      _stop = true;
+      _cv.notify_all();
+    }
+    if (_worker.joinable()) _worker.join();
+    std::lock_guard<std::mutex> lock(_m);
+    _queue.clear();
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(_m);
+    for (;;) {
+      _cv.wait(lock, [&] { return _stop || !_queue.empty(); });
+      if (_stop) return;
+      std::shared_ptr<RasterJob> job = std::move(_queue.front());
+      _queue.pop_front();
+      if (job->state != RasterJob::State::Queued) continue;
+      job->state = RasterJob::State::Running;
+      lock.unlock();
+      Rasterised r = Rasterise(job->svgText, job->width, job->height);
+      lock.lock();
+      if (job->state == RasterJob::State::Dropped) {
+        if (r.rgba) SDL_FreeSurface(r.rgba);
+      } else {
+        job->result = std::move(r);
+        job->state = RasterJob::State::Done;
+      }
+      _cv.notify_all();
+    }
+  }
+  std::mutex _m;
+  std::condition_variable _cv;
+  std::deque<std::shared_ptr<RasterJob>> _queue;
+  std::thread _worker;
+  bool _stop = false;
+};
+
+Rasteriser& Worker() {
+  static Rasteriser* r = new Rasteriser();  // never destroyed: sources may go at exit
+  return *r;
+}
+
+}  // namespace
+
 class SpriteSource {
  public:
   std::string path;
@@ -32,6 +150,7 @@ class SpriteSource {
   SDL_Surface* bitmap = nullptr;  // decoded PNG or a picture made in code, RGBA32
   float width = 100, height = 100;
   mutable std::map<int, SpriteTexture> rasters;  // by width in pixels
+  mutable std::map<int, std::shared_ptr<RasterJob>> ahead;  // asked for ahead, by width
   mutable int lastRaster = -1000000;
   ~SpriteSource() {
     Release();
@@ -43,6 +162,8 @@ class SpriteSource {
       if (t.pixels) SDL_FreeSurface(t.pixels);
     }
     rasters.clear();
+    for (auto& [k, job] : ahead) Worker().Drop(*job);
+    ahead.clear();
   }
   bool Drawable() const { return kind == SourceKind::Svg || kind == SourceKind::Bitmap; }
 };
@@ -197,6 +318,15 @@ std::shared_ptr<SpriteSource> LoadSource(const std::string& path) {
 }
 
 uint64_t borrowCount = 0;
+bool warnedCache = false;
+
+// The width and height the picture is rasterised at for `scale` texture pixels per source
+// pixel (no side past 4096 pixels, none under one).
+void RasterSize(const SpriteSource& s, float& scale, int& width) {
+  const float maxScale = 4096.0f / std::max(s.width, s.height);
+  scale = std::clamp(scale, 1.0f / std::max(s.width, s.height), maxScale);
+  width = std::max(1, static_cast<int>(std::lround(s.width * scale)));
+}
 
 constexpr int kRasterCooldownFrames = 30;
 constexpr size_t kMaxRastersPerSource = 6;
@@ -263,9 +393,9 @@ const SpriteTexture* Sprite::TextureFor(float scale) const {
   // Pictures are rasterised at exactly the width they take on screen, so the picture is
   // copied pixel for pixel (crisp, and the fastest copy the software renderer has). No
   // side passes 4096 pixels.
-  float maxScale = 4096.0f / std::max(s.width, s.height);
-  scale = std::clamp(scale, 1.0f / std::max(s.width, s.height), maxScale);
-  int width = std::max(1, static_cast<int>(std::lround(s.width * scale)));
+  const float maxScale = 4096.0f / std::max(s.width, s.height);
+  int width = 0;
+  RasterSize(s, scale, width);
   if (auto it = s.rasters.find(width); it != s.rasters.end()) {
     it->second.lastUsed = frame;
     return &it->second;
@@ -304,22 +434,28 @@ const SpriteTexture* Sprite::TextureFor(float scale) const {
   }
 
   int height = std::max(1, static_cast<int>(std::lround(s.height * scale)));
-  // Full-screen pictures take tens of milliseconds to rasterise: they are kept on disk.
-  SDL_Surface* rgba = PictureCache::Load(s.svgText, width, height);
-  if (!rgba) {
-    SDL_RWops* rw = SDL_RWFromConstMem(s.svgText.data(), static_cast<int>(s.svgText.size()));
-    SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (raw) {
-      rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(raw);
-    }
-    if (rgba) PictureCache::Store(s.svgText, width, height, rgba);
+  Rasterised made;
+  if (auto job = s.ahead.find(width); job != s.ahead.end()) {
+    // Asked for ahead: the worker's picture (or this one made now, at its first need).
+    made = job->second->height == height ? Worker().Take(*job->second) : Rasterise(s.svgText, width, height);
+    Worker().Drop(*job->second);
+    s.ahead.erase(job);
+  } else {
+    made = Rasterise(s.svgText, width, height);
   }
+  if (made.cacheDamaged)
+    Debug::LogWarning("Picture cache entry ", PictureCache::EntryPath(s.svgText, width, height),
+                      " does not read back whole; it is made again");
+  if (made.cacheUnwritable && !warnedCache) {
+    warnedCache = true;
+    Debug::LogWarning("Picture cache: cannot write ", PictureCache::EntryPath(s.svgText, width, height),
+                      "; pictures are made every start");
+  }
+  SDL_Surface* rgba = made.rgba;
   if (!rgba) {
     s.kind = SourceKind::Broken;
     Reported().erase(s.path);
-    ReportOnce(s, IMG_GetError());
+    ReportOnce(s, made.error);
     s.Release();
     s.width = s.height = 100;
     return Graphics::PlaceholderTexture();
@@ -333,6 +469,28 @@ const SpriteTexture* Sprite::TextureFor(float scale) const {
   tex.lastUsed = frame;
   s.lastRaster = frame;
   return &(s.rasters[width] = tex);
+}
+
+void Sprite::Prepare(float scale) const {
+  const SpriteSource& s = *_source;
+  if (s.kind != SourceKind::Svg || !Graphics::Renderer()) return;
+  int width = 0;
+  RasterSize(s, scale, width);
+  if (s.rasters.count(width) || s.ahead.count(width)) return;
+  auto job = std::make_shared<RasterJob>();
+  job->svgText = s.svgText;
+  job->width = width;
+  job->height = std::max(1, static_cast<int>(std::lround(s.height * scale)));
+  s.ahead[width] = job;
+  Worker().Queue(job);
+}
+
+void Sprite::StopPreparing() { Worker().Stop(); }
+
+size_t Sprite::PreparedCount() {
+  size_t n = 0;
+  for (auto& [k, s] : Sources()) n += s->ahead.size();
+  return n;
 }
 
 void Sprite::ReleaseAllTextures() {

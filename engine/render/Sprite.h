@@ -53,6 +53,15 @@ class Sprite {
   // renderer exists.
   const SpriteTexture* TextureFor(float scale) const;
 
+  // Has the picture for `scale` rasterised off the main thread, for a showing to come (a
+  // closed panel's picture). It joins the cache when it is first needed, at the moment it
+  // would have been rasterised then, so nothing drawn changes, only the wait.
+  void Prepare(float scale) const;
+  // Stops the rasterising worker (before the renderer goes).
+  static void StopPreparing();
+  // Pictures asked for ahead that no showing has taken yet.
+  static size_t PreparedCount();
+
   // Forgets every texture (the renderer is going away); pictures reload on demand.
   static void ReleaseAllTextures();
   static size_t CachedTextureCount();

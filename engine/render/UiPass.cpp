@@ -30,13 +30,16 @@ struct Turn {
   }
 };
 
+// Texture pixels per picture pixel for an image command's rect.
+float ScaleFor(const Sprite& sprite, const Rect& r) {
+  Vector2 src = sprite.SourceSize();
+  return std::max(r.width / std::max(src.x, 1.0f), r.height / std::max(src.y, 1.0f));
+}
+
 // The picture of an image command, rasterised for its rect.
 const SpriteTexture* PictureFor(const UiDrawCommand& cmd) {
   auto sprite = Sprite::Load(cmd.sprite);
-  Vector2 src = sprite->SourceSize();
-  const Rect& r = cmd.rect;
-  float k = std::max(r.width / std::max(src.x, 1.0f), r.height / std::max(src.y, 1.0f));
-  return sprite->TextureFor(k);
+  return sprite->TextureFor(ScaleFor(*sprite, cmd.rect));
 }
 
 const TextTexture* TextFor(const UiDrawCommand& cmd) {
@@ -342,10 +345,12 @@ void DrawUiList(RenderContext& ctx) {
   UiDrawList& ahead = UiDrawList::Ahead();
   for (const UiDrawCommand& cmd : ahead.commands) {
     if (cmd.rect.width <= 0 || cmd.rect.height <= 0) continue;
-    if (cmd.kind == UiDrawKind::Image && !cmd.sprite.empty())
-      PictureFor(cmd);
-    else if (cmd.kind == UiDrawKind::Text)
+    if (cmd.kind == UiDrawKind::Image && !cmd.sprite.empty()) {
+      auto sprite = Sprite::Load(cmd.sprite);
+      sprite->Prepare(ScaleFor(*sprite, cmd.rect));
+    } else if (cmd.kind == UiDrawKind::Text) {
       TextFor(cmd);
+    }
   }
   ahead.Clear();
   UiDrawList& list = UiDrawList::Frame();

@@ -154,10 +154,10 @@ TEST_F(SoftwareFrameTest, KeptUiLayerShowsWhatItsListDrawsAndFollowsItsChanges) 
   EXPECT_LE(Compare(draw(false, 1), changedKept).largest, 4) << "and nothing is left where the picture was";
 }
 
-TEST_F(SoftwareFrameTest, PicturesListedAheadAreMadeBeforeTheyShow) {
+TEST_F(SoftwareFrameTest, PicturesListedAheadAreMadeBehindAndTakenWhenTheyShow) {
+  FrameOptionsScope direct(true, true, false);  // every frame drawn from its list, to compare
   Sprite::ReleaseAllTextures();
   Frames(1);
-  auto sprite = Sprite::Load("engine/test/disc.svg");
   const size_t before = Sprite::CachedTextureCount();
   UiDrawCommand hidden;
   hidden.rect = Rect(0, 0, 77, 77);
@@ -165,11 +165,24 @@ TEST_F(SoftwareFrameTest, PicturesListedAheadAreMadeBeforeTheyShow) {
   UiDrawList::Ahead().commands.push_back(hidden);
   Frames(1);
   EXPECT_TRUE(UiDrawList::Ahead().commands.empty());
-  EXPECT_EQ(Sprite::CachedTextureCount(), before + 1);
+  EXPECT_EQ(Sprite::PreparedCount(), 1u) << "being made behind";
+  EXPECT_EQ(Sprite::CachedTextureCount(), before) << "not in the cache until it is needed";
   EXPECT_TRUE(Near(Graphics::ReadPixels().At(38, 38), Color::black())) << "listed, not drawn";
-  // Shown at that size, it is drawn from the picture made ahead.
+  // Shown at that size, it is drawn from the picture made behind, as if made then.
   Application::AddHook(FramePhase::Render, [&] { UiDrawList::Frame().commands.assign(1, hidden); }, -100);
   Frames(1);
+  EXPECT_EQ(Sprite::PreparedCount(), 0u);
   EXPECT_EQ(Sprite::CachedTextureCount(), before + 1);
-  EXPECT_FALSE(Near(Graphics::ReadPixels().At(38, 38), Color::black()));
+  const PixelImage shown = Graphics::ReadPixels();
+  EXPECT_FALSE(Near(shown.At(38, 38), Color::black()));
+  // The same as a picture made at its showing without being asked for.
+  Sprite::ReleaseAllTextures();
+  Frames(1);
+  EXPECT_EQ(Graphics::ReadPixels().rgba, shown.rgba);
+  // One asked for and then let go of (the renderer restarting) is dropped.
+  UiDrawList::Ahead().commands.push_back(hidden);
+  UiDrawList::Ahead().commands.back().rect = Rect(0, 0, 50, 50);
+  Frames(1);
+  Sprite::ReleaseAllTextures();
+  EXPECT_EQ(Sprite::PreparedCount(), 0u);
 }
