@@ -40,9 +40,14 @@ fuzz:
 	@cmake --build --preset fuzz -j $(JOBS)
 	bash tests/fuzz/run.sh --seconds $(FUZZ_SECONDS) --jobs $(JOBS)
 
+# Every benchmark, then one table of their figures, baselines and ratios.
 bench: release
+	@rm -rf build/release/bench-results && mkdir -p build/release/bench-results
 	@for b in build/release/bench/*/*_bench build/release/bench/*/*/*_bench; do \
-	  [ -x "$$b" ] && echo "== $$b" && "$$b" --benchmark_min_time=0.2 || true; done
+	  [ -x "$$b" ] || continue; echo "== $$b"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$$b" --benchmark_min_time=0.2 \
+	    --benchmark_out=build/release/bench-results/$$(basename $$b).json --benchmark_out_format=json || true; done
+	@build/release/bench/summary/bench_summary build/release/bench-results/*.json
 
 clean:
 	rm -rf build

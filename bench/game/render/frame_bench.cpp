@@ -120,7 +120,7 @@ void BM_BusyGameFrame(benchmark::State& state) {
   double spent[2] = {0, 0}, worst = 0;
   int frames[2] = {0, 0};
   for (auto _ : state) {
-    for (int block = 0; block < 6; ++block) {
+    for (int block = 0; block < 10; ++block) {
       const int way = block % 2;  // 0 new, 1 as before
       DrawNewWay(way == 0);
       for (int i = 0; i < kWarm + kBlock; ++i) {
