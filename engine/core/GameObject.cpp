@@ -102,9 +102,14 @@ void GameObject::RefreshActiveInHierarchy() {
 
 // ---- Transform ---------------------------------------------------------------
 
-void Transform::MarkMoved() {
-  ++_poseVersion;
-  for (Transform* c : _children) c->MarkMoved();
+// Each transform counts its own moves; its pose version is that count summed up its
+// ancestors, so a move bumps the version of the whole subtree without visiting it.
+void Transform::MarkMoved() { ++_poseVersion; }
+
+uint32_t Transform::PoseVersion() const {
+  uint32_t v = _poseVersion;
+  for (const Transform* p = _parent; p; p = p->_parent) v += p->_poseVersion;
+  return v;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -239,6 +244,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 wp = Position();
   Quaternion wr = Rotation();
   Vector3 ws = LossyScale();
+  const uint32_t version = PoseVersion();
   if (_parent) {
     auto& ch = _parent->_children;
     ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
@@ -257,7 +263,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       _localRotation = wr;
     }
   }
-  MarkMoved();
+  // Under other ancestors the sum would jump anywhere: set so that it moves on by one,
+  // as any move does (a version never comes back to one recorded earlier).
+  _poseVersion += version + 1 - PoseVersion();
   gameObject()->RefreshActiveInHierarchy();
   std::vector<Component*> notify;
   gameObject()->GetComponentsInChildren(notify, true);

@@ -63,7 +63,8 @@ class Transform final : public Component {
   void SetAsLastSibling();
   void DetachChildren();
 
-  uint32_t PoseVersion() const { return _poseVersion; }
+  // Changes whenever this transform or an ancestor moves (or is re-parented).
+  uint32_t PoseVersion() const;
   // The physics write-back: world xy and the rotation about z, keeping z depth and any
   // flip about x or y. Bumps PoseVersion like any move; physics records the versions
   // after its whole write-back so its own writes never read as moves by code.
@@ -78,7 +79,7 @@ class Transform final : public Component {
   Vector3 _localScale = Vector3::one();
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
-  uint32_t _poseVersion = 0;
+  uint32_t _poseVersion = 0;  // this transform's own moves; see PoseVersion
 };
 
 }  // namespace Engine

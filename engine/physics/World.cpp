@@ -638,7 +638,7 @@ static void CollectReceivers(const GameObject* g, std::vector<Ref<Component>>& o
 
 void World::DeliverOne(const ContactEvent& e, const EventQueue& queue, bool sideA) {
   Collider2D* self = (sideA ? e.a : e.b).Get();
-  if (!self || !HasListeners(self)) return;
+  if (!self) return;
   const Ref<Collider2D>& other = sideA ? e.b : e.a;
   const Ref<Rigidbody2D>& selfBodyRef = sideA ? e.ra : e.rb;
   Rigidbody2D* selfBody = selfBodyRef.Get();

@@ -69,7 +69,7 @@ void BM_RestingSweets(benchmark::State& state) {
   state.counters["sweets"] = alive;
   state.counters["contacts"] = Physics2D::ContactCount();
 }
-BENCHMARK(BM_RestingSweets)->Arg(8)->Arg(20)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestingSweets)->Arg(8)->Arg(20)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_BusyWorld(benchmark::State& state) {
   if (!Boot(false)) {

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "support/EngineTest.h"
 
 using namespace Engine;
@@ -60,9 +64,33 @@ TEST_F(TransformTest, CyclesAreRefusedAndSiblingOrderIsKept) {
 TEST_F(TransformTest, MovesBumpTheVersionOfDescendants) {
   Transform* a = GameObject::Create("a")->transform();
   Transform* b = GameObject::Create("b", a)->transform();
-  uint32_t vb = b->PoseVersion();
-  a->SetPosition({1, 0, 0});
-  EXPECT_NE(b->PoseVersion(), vb);
+  Transform* c = GameObject::Create("c", b)->transform();
+  Transform* aside = GameObject::Create("aside", a)->transform();
+  Transform* fresh = GameObject::Create("fresh")->transform();  // hardly moved: a low count
+  for (int i = 0; i < 5; ++i) a->Translate({1, 0, 0});
+  // Physics takes a recorded version equal to the current one as "not moved by code": a
+  // version must never come back to one seen before, whatever moves or re-parents.
+  std::vector<uint32_t> seen = {c->PoseVersion()};
+  const uint32_t asideAt = aside->PoseVersion();
+  const std::function<void()> steps[] = {
+      [&] { b->Rotate(10); },
+      [&] { b->SetParent(fresh); },  // to ancestors that have moved less
+      [&] { fresh->SetPosition({0, 2, 0}); },
+      [&] { b->SetParent(a, false); },
+      [&] { c->SetParent(nullptr); },
+      [&] { c->SetParent(b); },
+      [&] { a->SetLocalScale({2, 2, 1}); },
+  };
+  for (auto& step : steps) {
+    step();
+    const uint32_t v = c->PoseVersion();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), v), 0) << "step " << seen.size();
+    seen.push_back(v);
+  }
+  EXPECT_NE(aside->PoseVersion(), asideAt) << "a moved";
+  const uint32_t asideNow = aside->PoseVersion();
+  b->Rotate(5);
+  EXPECT_EQ(aside->PoseVersion(), asideNow) << "a sibling's move leaves it";
 }
 
 TEST_F(TransformTest, NonFiniteValuesAreRejected) {
