@@ -259,11 +259,12 @@ void Runtime::DestroyComponentNow(Component* c) {
   }
   if (c->_awoken) SafeInvoke(c, "OnDestroy", [&] { c->OnDestroy(); });
   c->_destroyed = true;
-  auto& comps = c->_gameObject->_components;
+  GameObject* owner = c->_gameObject;
+  auto& comps = owner->_components;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
   if (it != comps.end()) {
-    comps.erase(it);
-    c->_gameObject->ComponentsChanged();
+    comps.erase(it);  // frees the component
+    owner->ComponentsChanged();
   }
 }
 
