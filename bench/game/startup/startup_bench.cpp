@@ -12,7 +12,8 @@
 // Counters, in seconds, means over the rounds: window_start_s (warm), cold_start_s,
 // waits_only_s; ratio = window_start_s / waits_only_s; designed_waits_s (the ad delay plus
 // the fade as set); beyond_waits_s = window_start_s - designed_waits_s, and its worst
-// round beyond_waits_max_s.
+// round beyond_waits_max_s; longest_frame_ms and cold_longest_frame_ms, the longest frame
+// of any warm or cold start (the loading screen stalls while it runs).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -68,13 +69,10 @@ int StartChild(bool waitsOnly, const std::string& dataDir) {
   if (waitsOnly) Graphics::skipUnwatchedFrames = true;
   Thumperoo::InstallPlatform();
   Thumperoo::BootGame();
-  int64_t room = 0;
-  static int64_t lastFrame = Now();
-  Application::AddHook(FramePhase::EndOfFrame, [] {
-    int64_t n = Now();
-    if (std::getenv("STARTUP_FRAMES")) std::fprintf(stderr, "frame %d %.1f ms\n", Time::frameCount, (n - lastFrame) * 1e-6);
-    lastFrame = n;
-  }, 999);
+  // A frame's work, from its first hook to its last (not the wait for the next frame).
+  int64_t room = 0, longest = 0, frameStart = Now();
+  Application::AddHook(FramePhase::Input, [&frameStart] { frameStart = Now(); }, -100000);
+  Application::AddHook(FramePhase::EndOfFrame, [&] { longest = std::max(longest, Now() - frameStart); }, 999);
   Application::AddHook(FramePhase::EndOfFrame, [&room] {
     if (room) return;
     Thumperoo::UIManager* bar = Thumperoo::UIManager::Instance.Get();
@@ -90,7 +88,7 @@ int StartChild(bool waitsOnly, const std::string& dataDir) {
   Window::Close();
   SDL_Quit();
   if (!room) return 1;
-  std::printf("room %lld\n", static_cast<long long>(room));
+  std::printf("room %lld\nlongest %lld\n", static_cast<long long>(room), static_cast<long long>(longest));
   return 0;
 }
 
@@ -98,8 +96,9 @@ int StartChild(bool waitsOnly, const std::string& dataDir) {
 
 std::string self;
 
-// Seconds from spawning a start to its first room frame; negative when it failed.
-double Start(bool waitsOnly, const fs::path& dataDir) {
+// Seconds from spawning a start to its first room frame (and its longest frame); negative
+// when it failed.
+double Start(bool waitsOnly, const fs::path& dataDir, double* longestFrame = nullptr) {
   std::string out = (dataDir / "start.out").string();
   std::vector<std::string> args = {self, "--start", waitsOnly ? "waits" : "window", dataDir.string()};
   std::vector<char*> argv;
@@ -126,25 +125,27 @@ double Start(bool waitsOnly, const fs::path& dataDir) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   FILE* f = std::fopen(out.c_str(), "r");
   if (!f) return -1;
-  long long room = 0;
+  long long room = 0, longest = 0;
   char line[256];
   while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "room %lld", &room) == 1) break;
+    if (std::sscanf(line, "room %lld", &room) != 1) std::sscanf(line, "longest %lld", &longest);
   std::fclose(f);
+  if (longestFrame) *longestFrame = static_cast<double>(longest) * 1e-9;
   return room > started ? static_cast<double>(room - started) * 1e-9 : -1;
 }
 
 void BM_StartInAWindow(benchmark::State& state) {
   const fs::path root = fs::temp_directory_path() / ("thumperoo-startup-bench-" + std::to_string(::getpid()));
-  double window = 0, cold = 0, waits = 0, worstBeyond = 0;
+  double window = 0, cold = 0, waits = 0, worstBeyond = 0, longest = 0, coldLongest = 0;
   int rounds = 0;
   const double designed = Thumperoo::AppLovinAds::settings.initDelay + Thumperoo::LoadingScreen::fadeDuration;
   for (auto _ : state) {
     const fs::path dir = root / std::to_string(rounds);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const double c = Start(false, dir);   // an empty data folder
-    const double w = Start(false, dir);   // what the first start left there
+    double cl = 0, wl = 0;
+    const double c = Start(false, dir, &cl);  // an empty data folder
+    const double w = Start(false, dir, &wl);  // what the first start left there
     const fs::path bare = root / (std::to_string(rounds) + "-waits");
     fs::create_directories(bare);
     const double o = Start(true, bare);
@@ -154,6 +155,8 @@ void BM_StartInAWindow(benchmark::State& state) {
     }
     cold += c;
     window += w;
+    longest = std::max(longest, wl);
+    coldLongest = std::max(coldLongest, cl);
     waits += o;
     worstBeyond = std::max(worstBeyond, w - designed);
     ++rounds;
@@ -168,6 +171,8 @@ void BM_StartInAWindow(benchmark::State& state) {
   state.counters["designed_waits_s"] = designed;
   state.counters["beyond_waits_s"] = window / n - designed;
   state.counters["beyond_waits_max_s"] = worstBeyond;
+  state.counters["longest_frame_ms"] = longest * 1e3;
+  state.counters["cold_longest_frame_ms"] = coldLongest * 1e3;
 }
 BENCHMARK(BM_StartInAWindow)->Iterations(3)->Unit(benchmark::kMillisecond);
 
