@@ -24,6 +24,7 @@
 namespace Engine {
 
 void DrawUiList(RenderContext& ctx);  // UiPass.cpp
+int UiLayerBuilds();                   // UiPass.cpp
 
 namespace {
 
@@ -400,6 +401,7 @@ void Graphics::RenderFrame() {
 }
 
 int Graphics::FramesRendered() { return S().framesRendered; }
+int Graphics::UiLayerBuilds() { return Engine::UiLayerBuilds(); }
 RenderStats Graphics::LastFrameStats() { return S().stats; }
 
 Color PixelImage::At(int x, int y) const {

@@ -47,6 +47,9 @@ struct SoftwareFrameOptions {
   bool rotatedCopies = true;
   // The UI layer is drawn once and kept until its draw list changes.
   bool cacheUi = true;
+  // Upright rects of one colour are filled in place (the triangle filler blends them
+  // through a scratch picture as large as they are).
+  bool flatRects = true;
 };
 
 class Graphics {
@@ -103,6 +106,8 @@ class Graphics {
 
   // Frames through the render pass so far, drawn or skipped.
   static int FramesRendered();
+  // How many times the kept UI layer was drawn (see SoftwareFrameOptions::cacheUi).
+  static int UiLayerBuilds();
   static RenderStats LastFrameStats();
 };
 

@@ -122,6 +122,7 @@ void RenderContext::Quad(SDL_Texture* texture, BlendMode blend, const Vector2 co
                          const SDL_Color colors[4]) {
   if (texture && CopyQuad(texture, blend, corners, uv, colors)) return;
   if (texture && TurnedCopy(texture, blend, corners, uv, colors)) return;
+  if (!texture && FillQuad(blend, corners, colors)) return;
   SDL_Vertex v[5];
   for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, colors[i], {uv[i].x, uv[i].y}};
   // The software renderer draws an axis-aligned textured quad as a plain blit, which can
@@ -195,6 +196,33 @@ bool RenderContext::CopyQuad(SDL_Texture* texture, BlendMode blend, const Vector
   SDL_SetTextureAlphaMod(texture, 255);
   ++drawCalls;
   triangles += 2;
+  return true;
+}
+
+bool RenderContext::FillQuad(BlendMode blend, const Vector2 c[4], const SDL_Color colors[4]) {
+  if (!Graphics::softwareFrame.flatRects || !Graphics::IsSoftware()) return false;
+  const float e = 0.01f;
+  if (std::fabs(c[0].y - c[1].y) > e || std::fabs(c[2].y - c[3].y) > e || std::fabs(c[0].x - c[3].x) > e ||
+      std::fabs(c[1].x - c[2].x) > e)
+    return false;
+  for (int i = 1; i < 4; ++i)
+    if (std::memcmp(&colors[i], &colors[0], sizeof(SDL_Color)) != 0) return false;
+  SDL_Renderer* r = Graphics::Renderer();
+  if (!r) return false;
+  Flush();
+  // Whole pixels whose centres lie inside, as the triangle filler covers them.
+  const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+  const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+  SDL_Rect rect{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+  rect.w = static_cast<int>(std::lround(x1)) - rect.x;
+  rect.h = static_cast<int>(std::lround(y1)) - rect.y;
+  if (rect.w > 0 && rect.h > 0) {
+    SDL_SetRenderDrawColor(r, colors[0].r, colors[0].g, colors[0].b, colors[0].a);
+    SDL_SetRenderDrawBlendMode(r, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_RenderFillRect(r, &rect);
+    ++drawCalls;
+    triangles += 2;
+  }
   return true;
 }
 

@@ -62,6 +62,7 @@ class RenderContext {
                 const SDL_Color colors[4]);
   bool TurnedCopy(SDL_Texture* texture, BlendMode blend, const Vector2 corners[4], const Vector2 uv[4],
                   const SDL_Color colors[4]);
+  bool FillQuad(BlendMode blend, const Vector2 corners[4], const SDL_Color colors[4]);
   Vector3 _origin, _ax, _ay;
   float _cx = 0, _cy = 0, _ppu = 1;
   int _width = 0, _height = 0;

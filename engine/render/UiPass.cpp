@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -140,12 +141,13 @@ void DrawText(RenderContext& ctx, const UiDrawCommand& cmd) {
   ctx.Quad(tt->texture, BlendMode::Alpha, p, uv, cols);
 }
 
-// Draws the commands onto the current target.
-void DrawCommands(RenderContext& ctx, const std::vector<UiDrawCommand>& commands) {
+// Draws commands [begin, end) onto the current target.
+void DrawCommands(RenderContext& ctx, const std::vector<UiDrawCommand>& commands, size_t begin, size_t end) {
   SDL_Renderer* renderer = Graphics::Renderer();
   bool clipping = false;
   SDL_Rect current{};
-  for (const UiDrawCommand& cmd : commands) {
+  for (size_t i = begin; i < end; ++i) {
+    const UiDrawCommand& cmd = commands[i];
     if (cmd.clipped) {
       SDL_Rect want{static_cast<int>(std::floor(cmd.clip.x)), static_cast<int>(std::floor(cmd.clip.y)),
                     static_cast<int>(std::ceil(cmd.clip.width)), static_cast<int>(std::ceil(cmd.clip.height))};
@@ -170,15 +172,20 @@ void DrawCommands(RenderContext& ctx, const std::vector<UiDrawCommand>& commands
   if (clipping) SDL_RenderSetClipRect(renderer, nullptr);
 }
 
+void DrawCommands(RenderContext& ctx, const std::vector<UiDrawCommand>& commands) {
+  DrawCommands(ctx, commands, 0, commands.size());
+}
+
 // ---- the kept UI layer
 //
 // On the software renderer most of the UI's cost is drawing the same pictures every
-// frame (the bar, its buttons, scaled to their rects). Once a draw list has stayed the same
-// for two frames it is drawn once into a layer of its own and the layer is laid over the
-// world each frame until the list changes. Blending onto a clear layer leaves its colours
-// multiplied by their alpha; dividing that out once makes the layer's plain blend over the
-// world give what drawing the list there gives (to a level of rounding at see-through
-// pixels).
+// frame (the bar, its buttons, scaled to their rects). The part of the draw list that
+// stayed the same since the last frame drawn (all of it, or everything before an animated
+// button or a dragged row) is drawn once into a layer of its own, and each frame the layer
+// is laid over the world and the rest of the list drawn on top, until that part changes.
+// Blending onto a clear layer leaves its colours multiplied by their alpha; dividing that
+// out once makes the layer's plain blend over the world give what drawing the commands
+// there gives (to a level of rounding at see-through pixels).
 
 bool SameCommand(const UiDrawCommand& a, const UiDrawCommand& b) {
   auto sameRect = [](const Rect& p, const Rect& q) {
@@ -192,11 +199,11 @@ bool SameCommand(const UiDrawCommand& a, const UiDrawCommand& b) {
          a.text == b.text;
 }
 
-bool SameList(const std::vector<UiDrawCommand>& a, const std::vector<UiDrawCommand>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (!SameCommand(a[i], b[i])) return false;
-  return true;
+// How many commands from the start the two lists share.
+size_t SharedPrefix(const std::vector<UiDrawCommand>& a, const std::vector<UiDrawCommand>& b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && SameCommand(a[n], b[n])) ++n;
+  return n;
 }
 
 // Screen rects (whole pixels) that hold everything the commands draw: overlapping or
@@ -251,9 +258,13 @@ struct UiLayer {
   SDL_Texture* shown = nullptr;   // the same with alpha divided out, laid over the world
   int generation = -1, width = 0, height = 0;
   bool valid = false;
-  std::vector<UiDrawCommand> list;  // what the layer shows
+  std::vector<UiDrawCommand> list;  // what the layer shows: the first commands of the list
   std::vector<SDL_Rect> rects;
   std::vector<UiDrawCommand> previous;  // the list of the last frame drawn
+  // How much of the start of the list stayed the same in each of the last frames drawn
+  // (newest last): the layer takes in only what has stayed put for all of them.
+  std::array<size_t, 8> settledRun{};
+  size_t settledFrames = 0;
   std::vector<uint8_t> pixels;
   int builds = 0;
 
@@ -289,11 +300,14 @@ UiLayer& Layer() {
   return layer;
 }
 
-// Draws the list into the layer; false when the layer cannot be made.
-bool BuildLayer(RenderContext& ctx, UiLayer& layer, const std::vector<UiDrawCommand>& commands, int w, int h) {
+// Draws the first `count` commands into the layer; false when the layer cannot be made.
+// A layer holding a shorter start of the same commands only has the rest drawn onto it,
+// and only their rects are read back.
+bool BuildLayer(RenderContext& ctx, UiLayer& layer, const std::vector<UiDrawCommand>& commands, size_t count, int w,
+                int h) {
   SDL_Renderer* r = Graphics::Renderer();
-  if (!layer.target || layer.generation != Graphics::Generation() || layer.width != w || layer.height != h)
-    if (!layer.Make(r, w, h)) return false;
+  const bool fresh = !layer.target || layer.generation != Graphics::Generation() || layer.width != w || layer.height != h;
+  if (fresh && !layer.Make(r, w, h)) return false;
   Uint32 format = 0;
   SDL_QueryTexture(layer.shown, &format, nullptr, nullptr, nullptr);
   SDL_PixelFormat* pf = SDL_AllocFormat(format);
@@ -304,35 +318,52 @@ bool BuildLayer(RenderContext& ctx, UiLayer& layer, const std::vector<UiDrawComm
   const int alphaByte = pf->Ashift / 8;  // little-endian words: byte n holds bits 8n..8n+7
   SDL_FreeFormat(pf);
 
+  // What the layer holds already: a start of these commands, none of them drawn with a stand-in.
+  size_t from = 0;
+  if (!fresh && layer.valid && layer.list.size() <= count && SharedPrefix(commands, layer.list) == layer.list.size())
+    from = layer.list.size();
   ctx.Flush();
   SDL_SetRenderTarget(r, layer.target);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_RenderClear(r);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  ctx.BeginScreen(w, h);
+  if (from == 0) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  }
   const uint64_t borrowed = Sprite::BorrowCount();
-  DrawCommands(ctx, commands);
+  DrawCommands(ctx, commands, from, count);
+  ctx.Flush();
   // A picture drawn with a stand-in of another size is drawn again once its own is made.
   const bool provisional = Sprite::BorrowCount() != borrowed;
-  layer.rects = CoveredRects(commands, w, h);
-  for (const SDL_Rect& rect : layer.rects) {
+  const std::vector<UiDrawCommand> added(commands.begin() + static_cast<long>(from),
+                                         commands.begin() + static_cast<long>(count));
+  for (const SDL_Rect& rect : CoveredRects(added, w, h)) {
     layer.pixels.resize(static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h) * 4);
     if (SDL_RenderReadPixels(r, &rect, format, layer.pixels.data(), rect.w * 4) != 0) {
       SDL_SetRenderTarget(r, nullptr);
+      layer.valid = false;
       return false;
     }
+    // c * 255 / a, rounded, through a table of 255 / a in 16.16 (a dimmed screen has every
+    // pixel see-through).
+    static const auto kInverse = [] {
+      std::array<uint32_t, 256> t{};
+      for (uint32_t a = 1; a < 256; ++a) t[a] = (255u << 16) / a;
+      return t;
+    }();
     for (size_t i = 0; i < layer.pixels.size(); i += 4) {
       uint8_t* p = &layer.pixels[i];
       const unsigned a = p[alphaByte];
       if (a == 0 || a == 255) continue;
+      const uint32_t inv = kInverse[a];
       for (int k = 0; k < 4; ++k)
-        if (k != alphaByte) p[k] = static_cast<uint8_t>(std::min(255u, (p[k] * 255u + a / 2) / a));
+        if (k != alphaByte) p[k] = static_cast<uint8_t>(std::min(255u, (p[k] * inv + 32768u) >> 16));
     }
     SDL_UpdateTexture(layer.shown, &rect, layer.pixels.data(), rect.w * 4);
   }
   SDL_SetRenderTarget(r, nullptr);
-  layer.list = commands;
+  layer.list.assign(commands.begin(), commands.begin() + static_cast<long>(count));
+  layer.rects = CoveredRects(layer.list, w, h);
   layer.valid = !provisional;
   ++layer.builds;
   return true;
@@ -364,20 +395,40 @@ void DrawUiList(RenderContext& ctx) {
     list.Clear();
     return;
   }
-  const bool current = layer.valid && layer.generation == Graphics::Generation() && layer.width == w &&
-                       layer.height == h && SameList(list.commands, layer.list);
-  // A list that changes from frame to frame (an animation, a drag) is drawn as it is.
-  const bool settled = SameList(list.commands, layer.previous);
-  std::swap(layer.previous, list.commands);  // the list of this frame is kept for the next
-  const std::vector<UiDrawCommand>& drawn = layer.previous;
-  if (!current && (!settled || !BuildLayer(ctx, layer, drawn, w, h))) {
-    layer.valid = false;
-    DrawCommands(ctx, drawn);
-    list.Clear();
-    return;
+  const std::vector<UiDrawCommand>& now = list.commands;
+  // The commands that stayed the same since the last frame drawn, and the part of them
+  // that has stayed put for several frames: only that goes into the layer, so a press or a
+  // panel opening does not rebuild it frame after frame. What changes (an animation, a
+  // drag) is drawn as it is, over the layer.
+  const size_t settled = SharedPrefix(now, layer.previous);
+  layer.settledRun[layer.settledFrames++ % layer.settledRun.size()] = settled;
+  size_t steady = settled;
+  if (layer.settledFrames < layer.settledRun.size()) steady = 0;
+  for (size_t n : layer.settledRun) steady = std::min(steady, n);
+  // A flat rect over much of the screen (a panel's dim) costs as much to lay from the layer
+  // as to fill again, and would make the layer, its rebuild and its copy as big as the
+  // screen: the layer stops before it.
+  for (size_t i = 0; i < steady; ++i) {
+    const UiDrawCommand& cmd = now[i];
+    if (cmd.kind == UiDrawKind::Image && cmd.sprite.empty() &&
+        cmd.rect.width * cmd.rect.height * 4 >= static_cast<float>(w) * static_cast<float>(h)) {
+      steady = i;
+      break;
+    }
   }
-  for (const SDL_Rect& rect : layer.rects) SDL_RenderCopy(r, layer.shown, &rect, &rect);
-  ++ctx.drawCalls;
+  const bool usable = layer.valid && layer.generation == Graphics::Generation() && layer.width == w &&
+                      layer.height == h && !layer.list.empty() && SharedPrefix(now, layer.list) == layer.list.size();
+  size_t held = usable ? layer.list.size() : 0;
+  if (steady > held && BuildLayer(ctx, layer, now, steady, w, h))
+    held = steady;
+  else if (!usable)
+    layer.valid = false;
+  if (held > 0) {
+    for (const SDL_Rect& rect : layer.rects) SDL_RenderCopy(r, layer.shown, &rect, &rect);
+    ++ctx.drawCalls;
+  }
+  DrawCommands(ctx, now, held, now.size());
+  std::swap(layer.previous, list.commands);  // this frame's list is kept for the next
   list.Clear();
 }
 

@@ -4,15 +4,15 @@
 //   BM_BusyRun        a fresh game played through the real bar from its first room frame:
 //                     a gun held on the character until it dies and the death card shows,
 //                     a revive, the rack's fetters, sweets, a second gun and death. Every
-//                     frame is timed whole (logic, physics and drawing): worst_ms and
-//                     frames_over_16ms; first_card_ms is the frame the death card first
-//                     showed in.
+//                     frame is timed whole (logic, physics and drawing): worst_ms (at
+//                     worst_at_s into the run) and frames_over_16ms; first_card_ms is the
+//                     frame the death card first showed in.
 //   BM_BusyGameFrame  the busy scene (the four fetters out, 12 sweets, five guns firing at
 //                     the character, hit points refilled every frame), drawn in blocks of
 //                     frames alternately the way it is drawn now and the way it was drawn
 //                     before (Graphics::softwareFrame all off: the target ARGB8888 while the
-//                     pictures are RGBA32, every picture blended, turned ones through the
-//                     triangle filler, the UI drawn from its list every frame), in the same
+//                     pictures are RGBA32, every picture blended, turned ones and flat rects
+//                     through the triangle filler, the UI drawn from its list every frame), in the same
 //                     run. new_ms and uncached_ms are the mean whole frames of each,
 //                     ratio_vs_uncached = new_ms / uncached_ms.
 //
@@ -44,7 +44,7 @@ void BM_BusyRun(benchmark::State& state) {
     state.SkipWithError("the game scene did not come up");
     return;
   }
-  double worst = 0, firstCard = 0;
+  double worst = 0, firstCard = 0, worstAt = 0;
   int over = 0, frames = 0;
   bool cardSeen = false;
   for (auto _ : state) {
@@ -79,7 +79,10 @@ void BM_BusyRun(benchmark::State& state) {
       auto f0 = Clock::now();
       Frame();
       const double s = Seconds(Clock::now() - f0);
-      worst = std::max(worst, s);
+      if (s > worst) {
+        worst = s;
+        worstAt = (i + 1) / 60.0;
+      }
       over += s > 0.016;
       ++frames;
       if (!before && CardShowing() && !cardSeen) {
@@ -91,6 +94,7 @@ void BM_BusyRun(benchmark::State& state) {
     }
   }
   state.counters["worst_ms"] = worst * 1e3;
+  state.counters["worst_at_s"] = worstAt;
   state.counters["frames_over_16ms"] = over;
   state.counters["first_card_ms"] = firstCard * 1e3;
   state.counters["card_shown"] = cardSeen;
@@ -103,7 +107,7 @@ BENCHMARK(BM_BusyRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 void DrawNewWay(bool on) {
   SoftwareFrameOptions& o = Graphics::softwareFrame;
   const bool format = o.targetInSpriteFormat != on;
-  o = SoftwareFrameOptions{on, on, on, on};
+  o = SoftwareFrameOptions{on, on, on, on, on};
   if (format) Graphics::InitHeadless(1280, 720);
 }
 

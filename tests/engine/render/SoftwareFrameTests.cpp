@@ -139,19 +139,33 @@ TEST_F(SoftwareFrameTest, KeptUiLayerShowsWhatItsListDrawsAndFollowsItsChanges) 
     return Graphics::ReadPixels();
   };
   const PixelImage direct = draw(false, 1);
-  const PixelImage kept = draw(true, 4);  // unchanged for two frames, then laid from the layer
+  const int builds = Graphics::UiLayerBuilds();
+  const PixelImage kept = draw(true, 12);  // unchanged for a few frames, then laid from the layer
+  EXPECT_EQ(Graphics::UiLayerBuilds(), builds + 1) << "drawn into the layer once";
   const Difference d = Compare(direct, kept);
   EXPECT_LE(d.largest, 4) << "only rounding at see-through pixels";
 
   // A change shows at once, and again once the changed list is kept.
   commands[0].color = Color(0.1f, 0.1f, 0.9f, 1);
   commands[1].rect.x = 450;
-  const PixelImage changed = draw(true, 1), changedKept = draw(true, 3);
+  const PixelImage changed = draw(true, 1), changedKept = draw(true, 12);
   for (const PixelImage* img : {&changed, &changedKept}) {
     EXPECT_TRUE(Near(img->At(100, 100), Color(0.1f, 0.1f, 0.9f)));
     EXPECT_TRUE(Near(img->At(495, 105), direct.At(345, 105), 0.03f)) << "the picture moved with its rect";
   }
   EXPECT_LE(Compare(draw(false, 1), changedKept).largest, 4) << "and nothing is left where the picture was";
+
+  // Over a list whose end keeps changing (a pulsing button) the settled start is kept and
+  // the rest drawn on top each frame.
+  draw(true, 12);  // kept again after the frame drawn without the layer
+  const int before = Graphics::UiLayerBuilds();
+  PixelImage pulsing;
+  for (int i = 1; i <= 20; ++i) {
+    commands[2].rect.x = 60 + static_cast<float>(i % 4);
+    pulsing = draw(true, 1);
+  }
+  EXPECT_LE(Graphics::UiLayerBuilds(), before + 1) << "not rebuilt every frame";
+  EXPECT_LE(Compare(draw(false, 1), pulsing).largest, 4);
 }
 
 TEST_F(SoftwareFrameTest, PicturesListedAheadAreMadeBehindAndTakenWhenTheyShow) {
