@@ -210,12 +210,13 @@ bool RenderContext::FillQuad(BlendMode blend, const Vector2 c[4], const SDL_Colo
   SDL_Renderer* r = Graphics::Renderer();
   if (!r) return false;
   Flush();
-  // Whole pixels whose centres lie inside, as the triangle filler covers them.
+  // The pixels the triangle filler covers: it cuts corners to whole pixels (toward zero)
+  // and fills the pixels whose centres lie inside.
   const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
   const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
-  SDL_Rect rect{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
-  rect.w = static_cast<int>(std::lround(x1)) - rect.x;
-  rect.h = static_cast<int>(std::lround(y1)) - rect.y;
+  SDL_Rect rect{static_cast<int>(x0), static_cast<int>(y0), 0, 0};
+  rect.w = static_cast<int>(x1) - rect.x;
+  rect.h = static_cast<int>(y1) - rect.y;
   if (rect.w > 0 && rect.h > 0) {
     SDL_SetRenderDrawColor(r, colors[0].r, colors[0].g, colors[0].b, colors[0].a);
     SDL_SetRenderDrawBlendMode(r, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);

@@ -13,10 +13,11 @@ namespace {
 // Sets the frame options for a scope (the target's format stays as the test's renderer has it).
 struct FrameOptionsScope {
   SoftwareFrameOptions saved = Graphics::softwareFrame;
-  explicit FrameOptionsScope(bool opaque, bool turned, bool ui) {
+  explicit FrameOptionsScope(bool opaque, bool turned, bool ui, bool flat = true) {
     Graphics::softwareFrame.opaqueCopies = opaque;
     Graphics::softwareFrame.rotatedCopies = turned;
     Graphics::softwareFrame.cacheUi = ui;
+    Graphics::softwareFrame.flatRects = flat;
   }
   ~FrameOptionsScope() { Graphics::softwareFrame = saved; }
 };
@@ -110,6 +111,32 @@ TEST_F(SoftwareFrameTest, OpaquePicturesCopyToTheSamePixelsAsBlending) {
   solid->color = Color(1, 1, 1, 0.5f);
   Frames(1);
   EXPECT_TRUE(Near(PixelAt({-2.3f, 0.2f}), Color(0.55f, 0.15f, 0.25f), 0.03f));
+}
+
+TEST_F(SoftwareFrameTest, FlatRectsFillTheSamePixelsAsTheirTriangles) {
+  camera->backgroundColor = Color(0.3f, 0.6f, 0.2f);
+  MakeSprite("engine/test/quadrants.svg", {0, 0})->transform()->SetLocalScale({4, 4, 1});
+  std::vector<UiDrawCommand> commands;
+  const Rect rects[] = {Rect(0, 0, 640, 360), Rect(10.4f, 20.6f, 100.2f, 50.5f), Rect(300.5f, 100.5f, 33, 7),
+                        Rect(-20, 300, 80, 100)};
+  const Color colors[] = {Color(0, 0, 0, 0.35f), Color(0.9f, 0.2f, 0.6f, 1), Color(1, 1, 1, 0.5f),
+                          Color(0.1f, 0.4f, 0.9f, 0.8f)};
+  for (int i = 0; i < 4; ++i) {
+    UiDrawCommand c;
+    c.rect = rects[i];
+    c.color = colors[i];
+    commands.push_back(c);
+  }
+  Application::AddHook(FramePhase::Render, [&] { UiDrawList::Frame().commands = commands; }, -100);
+  auto draw = [&](bool flat) {
+    FrameOptionsScope scope(true, true, false, flat);
+    Frames(1);
+    return Graphics::ReadPixels();
+  };
+  const PixelImage filled = draw(true), triangles = draw(false);
+  const Difference d = Compare(filled, triangles);
+  EXPECT_EQ(d.far, 0) << "the same pixels covered";
+  EXPECT_LE(d.largest, 2) << "blended to within a level or two";
 }
 
 TEST_F(SoftwareFrameTest, KeptUiLayerShowsWhatItsListDrawsAndFollowsItsChanges) {
