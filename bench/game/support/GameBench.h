@@ -64,12 +64,12 @@ inline PlonkoController* Character() {
 
 inline BodyPart* Torso() {
   PlonkoController* p = Character();
-  return p && p->parts.size() > 1 ? p->parts[1].Get() : nullptr;
+  return p ? p->Torso() : nullptr;
 }
 
 inline void RefillHitPoints() {
   if (PlonkoController* p = Character())
-    for (auto& part : p->parts)
+    for (auto& part : p->Parts())
       if (BodyPart* b = part.Get()) b->SetCurHP(b->MaxHP());
 }
 
