@@ -132,9 +132,14 @@ void WorldPass() {
   SDL_Color c = RenderContext::ToSdl(bg.WithAlpha(1));
   SDL_SetRenderTarget(s.renderer, nullptr);
   SDL_RenderSetClipRect(s.renderer, nullptr);
-  SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
-  SDL_RenderClear(s.renderer);
   s.stats = RenderStats{};
+  RenderContext& ctx = s.ctx;
+  if (!cam || !Graphics::softwareFrame.opaqueCopies || !s.software) {
+    SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(s.renderer);
+  } else {
+    ctx.ClearBeforeDrawing(c);  // spared when a backdrop covers the whole target
+  }
   if (!cam) return;
 
   struct Item {
@@ -153,13 +158,13 @@ void WorldPass() {
     return a.seq < b.seq;
   });
   Color light = Light2D::GlobalLight();
-  RenderContext& ctx = s.ctx;
   ctx.Begin(cam, Screen::width, Screen::height, light);
   for (const Item& it : items) {
     ctx.SetLit(it.r->receiveLight);
     it.r->Draw(ctx);
   }
   ctx.Flush();
+  ctx.ClearIfOwed();
   s.stats.renderers = static_cast<int>(items.size());
   s.stats.drawCalls = ctx.drawCalls;
   s.stats.triangles = ctx.triangles;
@@ -230,9 +235,10 @@ bool Graphics::InitHeadless(int width, int height) {
   Shutdown();
   InitLibraries();
   State& s = S();
-  const bool matched = softwareFrame.targetInSpriteFormat;
+  // ARGB8888: SDL's software blenders have their fast paths for it (a blended fill over
+  // an RGBA32 target takes about three times as long).
   s.surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                             matched ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_ARGB8888);
+                                             SDL_PIXELFORMAT_ARGB8888);
   if (!s.surface) {
     Debug::LogError("Cannot make the offscreen surface: ", SDL_GetError());
     return false;
@@ -245,7 +251,7 @@ bool Graphics::InitHeadless(int width, int height) {
     return false;
   }
   s.headless = true;
-  s.textureFormat = matched ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_UNKNOWN;
+  s.textureFormat = softwareFrame.texturesInTargetFormat ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_UNKNOWN;
   Screen::dpi = 96.0f;
   AfterRendererMade();
   return true;
@@ -269,7 +275,7 @@ bool Graphics::InitForWindow(SDL_Window* window, bool vsync) {
   s.headless = false;
   s.textureFormat = SDL_PIXELFORMAT_UNKNOWN;
   SDL_RendererInfo info{};
-  if (softwareFrame.targetInSpriteFormat && SDL_GetRendererInfo(s.renderer, &info) == 0 &&
+  if (softwareFrame.texturesInTargetFormat && SDL_GetRendererInfo(s.renderer, &info) == 0 &&
       (info.flags & SDL_RENDERER_SOFTWARE)) {
     // Drawing into the window's own surface: textures in its layout, with alpha added.
     int bpp = 0;

@@ -35,12 +35,12 @@ struct RenderStats {
 
 // How frames are drawn on the software renderer (headless, or a window without a GPU).
 // All on by default; the frame benchmark turns them off to measure, in the same run, the
-// frame as it was drawn before them. The target format takes effect at the next
+// frame as it was drawn before them. The texture format takes effect at the next
 // InitHeadless / InitForWindow, the rest at once.
 struct SoftwareFrameOptions {
-  // The target and every texture in one pixel format (RGBA32, the pictures' own, when
-  // headless; the window's with a software window), so copies need no format swap.
-  bool targetInSpriteFormat = true;
+  // Every texture in the target's pixel format (ARGB8888 headless; a software window's own
+  // layout with alpha), pictures converted once when made, so copies need no format swap.
+  bool texturesInTargetFormat = true;
   // Pictures without a transparent pixel are copied, not blended.
   bool opaqueCopies = true;
   // Turned pictures go through the renderer's rotating copy instead of its triangle filler.

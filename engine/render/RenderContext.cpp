@@ -39,6 +39,20 @@ void RenderContext::BeginScreen(int width, int height) {
   drawCalls = triangles = 0;
 }
 
+void RenderContext::ClearBeforeDrawing(SDL_Color color) {
+  _clearOwed = true;
+  _clearColor = color;
+}
+
+void RenderContext::ClearIfOwed() {
+  if (!_clearOwed) return;
+  _clearOwed = false;
+  if (SDL_Renderer* r = Graphics::Renderer()) {
+    SDL_SetRenderDrawColor(r, _clearColor.r, _clearColor.g, _clearColor.b, 255);
+    SDL_RenderClear(r);
+  }
+}
+
 static Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 
 SDL_Color RenderContext::ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -190,7 +204,17 @@ bool RenderContext::CopyQuad(SDL_Texture* texture, BlendMode blend, const Vector
       Graphics::IsSoftware() && Graphics::IsOpaque(texture))
     mode = SDL_BLENDMODE_NONE;
   SDL_SetTextureBlendMode(texture, mode);
-  SDL_RenderCopyExF(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  // A backdrop copied over the whole target leaves nothing of the clear to see.
+  if (mode == SDL_BLENDMODE_NONE && std::round(dst.x) <= 0 && std::round(dst.y) <= 0 &&
+      std::round(dst.x + dst.w) >= static_cast<float>(_width) && std::round(dst.y + dst.h) >= static_cast<float>(_height))
+    _clearOwed = false;
+  ClearIfOwed();
+  // An unflipped copy goes the plain way: the software renderer's flipping copy makes and
+  // frees scratch pictures on every call.
+  if (flip == 0 || !Graphics::softwareFrame.opaqueCopies)
+    SDL_RenderCopyF(r, texture, &src, &dst);
+  else
+    SDL_RenderCopyExF(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   // Geometry takes its colour from the vertices; leave the texture unmodulated for it.
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
@@ -218,6 +242,7 @@ bool RenderContext::FillQuad(BlendMode blend, const Vector2 c[4], const SDL_Colo
   rect.w = static_cast<int>(x1) - rect.x;
   rect.h = static_cast<int>(y1) - rect.y;
   if (rect.w > 0 && rect.h > 0) {
+    ClearIfOwed();
     SDL_SetRenderDrawColor(r, colors[0].r, colors[0].g, colors[0].b, colors[0].a);
     SDL_SetRenderDrawBlendMode(r, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_RenderFillRect(r, &rect);
@@ -268,6 +293,7 @@ bool RenderContext::TurnedCopy(SDL_Texture* texture, BlendMode blend, const Vect
   }
   const Vector2 centre = (c[0] + c[2]) * 0.5f;
   SDL_FRect dst{std::round(centre.x - dw * 0.5f), std::round(centre.y - dh * 0.5f), dw, dh};
+  ClearIfOwed();
   SDL_SetTextureColorMod(texture, colors[0].r, colors[0].g, colors[0].b);
   SDL_SetTextureAlphaMod(texture, colors[0].a);
   SDL_SetTextureBlendMode(texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
@@ -341,6 +367,7 @@ void RenderContext::Flush() {
   if (_indices.empty()) return;
   SDL_Renderer* r = Graphics::Renderer();
   if (r) {
+    ClearIfOwed();
     SDL_BlendMode mode = _blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (_texture) {
       SDL_SetTextureBlendMode(_texture, mode);

@@ -20,6 +20,12 @@ class RenderContext {
   // Screen-space drawing (the UI): pixels map to themselves, no light.
   void BeginScreen(int width, int height);
 
+  // The target is cleared to `color` before the first thing drawn on it, unless that is an
+  // opaque picture covering all of it (a room's backdrop), which makes the clear useless.
+  void ClearBeforeDrawing(SDL_Color color);
+  // Clears now if the clear is still owed (nothing drawn yet).
+  void ClearIfOwed();
+
   // SDL pixel coordinates (origin top-left, y down) of a world point.
   Vector2 ToPixels(Vector3 world) const {
     Vector3 d(world.x - _origin.x, world.y - _origin.y, world.z - _origin.z);
@@ -71,6 +77,8 @@ class RenderContext {
   // Set while the pieces of one tiled quad are queued: they go through the triangle filler,
   // whose shared edges leave no seam between them.
   bool _tiling = false;
+  bool _clearOwed = false;
+  SDL_Color _clearColor{};
   SDL_Texture* _texture = nullptr;
   BlendMode _blend = BlendMode::Alpha;
   std::vector<SDL_Vertex> _vertices;

@@ -206,6 +206,22 @@ size_t SharedPrefix(const std::vector<UiDrawCommand>& a, const std::vector<UiDra
   return n;
 }
 
+// Whether `list` runs on in `a` from `at`.
+bool HoldsAt(const std::vector<UiDrawCommand>& a, size_t at, const std::vector<UiDrawCommand>& list) {
+  if (at + list.size() > a.size()) return false;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!SameCommand(a[at + i], list[i])) return false;
+  return true;
+}
+
+// A flat rect over a quarter of the screen or more (a panel's dim): as dear to lay from the
+// layer as to fill again, and it would make the layer, its rebuilds and its copy as big as
+// the screen.
+bool BigFlatRect(const UiDrawCommand& cmd, int w, int h) {
+  return cmd.kind == UiDrawKind::Image && cmd.sprite.empty() &&
+         cmd.rect.width * cmd.rect.height * 4 >= static_cast<float>(w) * static_cast<float>(h);
+}
+
 // Screen rects (whole pixels) that hold everything the commands draw: overlapping or
 // touching ones merged, so the layer is laid over the world in a few copies.
 std::vector<SDL_Rect> CoveredRects(const std::vector<UiDrawCommand>& commands, int width, int height) {
@@ -258,7 +274,8 @@ struct UiLayer {
   SDL_Texture* shown = nullptr;   // the same with alpha divided out, laid over the world
   int generation = -1, width = 0, height = 0;
   bool valid = false;
-  std::vector<UiDrawCommand> list;  // what the layer shows: the first commands of the list
+  std::vector<UiDrawCommand> list;  // what the layer shows: commands of the list from `first` on
+  size_t first = 0;
   std::vector<SDL_Rect> rects;
   std::vector<UiDrawCommand> previous;  // the list of the last frame drawn
   // How much of the start of the list stayed the same in each of the last frames drawn
@@ -300,11 +317,11 @@ UiLayer& Layer() {
   return layer;
 }
 
-// Draws the first `count` commands into the layer; false when the layer cannot be made.
-// A layer holding a shorter start of the same commands only has the rest drawn onto it,
+// Draws commands [first, end) into the layer; false when the layer cannot be made. A layer
+// holding a shorter run of the same commands from `first` only has the rest drawn onto it,
 // and only their rects are read back.
-bool BuildLayer(RenderContext& ctx, UiLayer& layer, const std::vector<UiDrawCommand>& commands, size_t count, int w,
-                int h) {
+bool BuildLayer(RenderContext& ctx, UiLayer& layer, const std::vector<UiDrawCommand>& commands, size_t first,
+                size_t end, int w, int h) {
   SDL_Renderer* r = Graphics::Renderer();
   const bool fresh = !layer.target || layer.generation != Graphics::Generation() || layer.width != w || layer.height != h;
   if (fresh && !layer.Make(r, w, h)) return false;
@@ -318,25 +335,26 @@ bool BuildLayer(RenderContext& ctx, UiLayer& layer, const std::vector<UiDrawComm
   const int alphaByte = pf->Ashift / 8;  // little-endian words: byte n holds bits 8n..8n+7
   SDL_FreeFormat(pf);
 
-  // What the layer holds already: a start of these commands, none of them drawn with a stand-in.
-  size_t from = 0;
-  if (!fresh && layer.valid && layer.list.size() <= count && SharedPrefix(commands, layer.list) == layer.list.size())
-    from = layer.list.size();
+  // What the layer holds already: a start of this run, none of it drawn with a stand-in.
+  size_t from = first;
+  if (!fresh && layer.valid && layer.first == first && first + layer.list.size() <= end &&
+      HoldsAt(commands, first, layer.list))
+    from = first + layer.list.size();
   ctx.Flush();
   SDL_SetRenderTarget(r, layer.target);
-  if (from == 0) {
+  if (from == first) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
     SDL_RenderClear(r);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   }
   const uint64_t borrowed = Sprite::BorrowCount();
-  DrawCommands(ctx, commands, from, count);
+  DrawCommands(ctx, commands, from, end);
   ctx.Flush();
   // A picture drawn with a stand-in of another size is drawn again once its own is made.
   const bool provisional = Sprite::BorrowCount() != borrowed;
   const std::vector<UiDrawCommand> added(commands.begin() + static_cast<long>(from),
-                                         commands.begin() + static_cast<long>(count));
+                                         commands.begin() + static_cast<long>(end));
   for (const SDL_Rect& rect : CoveredRects(added, w, h)) {
     layer.pixels.resize(static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h) * 4);
     if (SDL_RenderReadPixels(r, &rect, format, layer.pixels.data(), rect.w * 4) != 0) {
@@ -362,7 +380,8 @@ bool BuildLayer(RenderContext& ctx, UiLayer& layer, const std::vector<UiDrawComm
     SDL_UpdateTexture(layer.shown, &rect, layer.pixels.data(), rect.w * 4);
   }
   SDL_SetRenderTarget(r, nullptr);
-  layer.list.assign(commands.begin(), commands.begin() + static_cast<long>(count));
+  layer.list.assign(commands.begin() + static_cast<long>(first), commands.begin() + static_cast<long>(end));
+  layer.first = first;
   layer.rects = CoveredRects(layer.list, w, h);
   layer.valid = !provisional;
   ++layer.builds;
@@ -405,25 +424,24 @@ void DrawUiList(RenderContext& ctx) {
   size_t steady = settled;
   if (layer.settledFrames < layer.settledRun.size()) steady = 0;
   for (size_t n : layer.settledRun) steady = std::min(steady, n);
-  // A flat rect over much of the screen (a panel's dim) costs as much to lay from the layer
-  // as to fill again, and would make the layer, its rebuild and its copy as big as the
-  // screen: the layer stops before it.
-  for (size_t i = 0; i < steady; ++i) {
-    const UiDrawCommand& cmd = now[i];
-    if (cmd.kind == UiDrawKind::Image && cmd.sprite.empty() &&
-        cmd.rect.width * cmd.rect.height * 4 >= static_cast<float>(w) * static_cast<float>(h)) {
+  // Dims at the start of the list are filled directly under the layer; one further on ends
+  // the run the layer holds.
+  size_t lead = 0;
+  while (lead < now.size() && BigFlatRect(now[lead], w, h)) ++lead;
+  for (size_t i = lead; i < steady; ++i)
+    if (BigFlatRect(now[i], w, h)) {
       steady = i;
       break;
     }
-  }
   const bool usable = layer.valid && layer.generation == Graphics::Generation() && layer.width == w &&
-                      layer.height == h && !layer.list.empty() && SharedPrefix(now, layer.list) == layer.list.size();
-  size_t held = usable ? layer.list.size() : 0;
-  if (steady > held && BuildLayer(ctx, layer, now, steady, w, h))
+                      layer.height == h && !layer.list.empty() && layer.first == lead && HoldsAt(now, lead, layer.list);
+  size_t held = usable ? lead + layer.list.size() : lead;
+  if (steady > held && BuildLayer(ctx, layer, now, lead, steady, w, h))
     held = steady;
   else if (!usable)
     layer.valid = false;
-  if (held > 0) {
+  DrawCommands(ctx, now, 0, lead);
+  if (held > lead) {
     for (const SDL_Rect& rect : layer.rects) SDL_RenderCopy(r, layer.shown, &rect, &rect);
     ++ctx.drawCalls;
   }

@@ -10,8 +10,8 @@
 //   BM_BusyGameFrame  the busy scene (the four fetters out, 12 sweets, five guns firing at
 //                     the character, hit points refilled every frame), drawn in blocks of
 //                     frames alternately the way it is drawn now and the way it was drawn
-//                     before (Graphics::softwareFrame all off: the target ARGB8888 while the
-//                     pictures are RGBA32, every picture blended, turned ones and flat rects
+//                     before (Graphics::softwareFrame all off: the pictures' textures RGBA32
+//                     over the ARGB8888 target, every picture blended, turned ones and flat rects
 //                     through the triangle filler, the UI drawn from its list every frame), in the same
 //                     run. new_ms and uncached_ms are the mean whole frames of each,
 //                     ratio_vs_uncached = new_ms / uncached_ms.
@@ -106,7 +106,7 @@ BENCHMARK(BM_BusyRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 // renderer (pictures are made again in the frames after it).
 void DrawNewWay(bool on) {
   SoftwareFrameOptions& o = Graphics::softwareFrame;
-  const bool format = o.targetInSpriteFormat != on;
+  const bool format = o.texturesInTargetFormat != on;
   o = SoftwareFrameOptions{on, on, on, on, on};
   if (format) Graphics::InitHeadless(1280, 720);
 }
