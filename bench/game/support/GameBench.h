@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game/firearms/GunScene.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -25,8 +26,6 @@
 #include "game/frame/LoadingScreen.h"
 #include "game/frame/Platform.h"
 #include "game/items/explosives/CandyTemplates.h"
-#include "game/items/firearms/IShootable.h"
-#include "game/items/firearms/ShootableObjHandler.h"
 #include "game/items/framework/Stuff.h"
 #include "game/items/framework/StuffManager.h"
 #include "game/ui/ItemBarScript.h"
@@ -55,23 +54,15 @@ inline std::filesystem::path& DataDir() {
   return dir;
 }
 
-// Found once: a search of the scene every frame would cost more than some of what is measured.
-inline PlonkoController* Character() {
-  static Ref<PlonkoController> character;
-  if (!character) character = FindObjectOfType<PlonkoController>(true);
-  return character.Get();
-}
-
-inline BodyPart* Torso() {
-  PlonkoController* p = Character();
-  return p ? p->Torso() : nullptr;
-}
-
-inline void RefillHitPoints() {
-  if (PlonkoController* p = Character())
-    for (auto& part : p->Parts())
-      if (BodyPart* b = part.Get()) b->SetCurHP(b->MaxHP());
-}
+// The character, its hit points and the five guns: the gun benches' scene (GunScene.cpp is
+// built into every program that includes this).
+using Thumperoo::GunScene::Character;
+using Thumperoo::GunScene::HeldGun;
+using Thumperoo::GunScene::HoldTriggers;
+using Thumperoo::GunScene::PutAway;
+using Thumperoo::GunScene::RefillHitPoints;
+using Thumperoo::GunScene::SpawnGuns;
+using Thumperoo::GunScene::Torso;
 
 // The game booted up to its first room frame (the bar started, the loading screen
 // gone). `drawEveryFrame` false skips drawing as the headless app does.
@@ -93,8 +84,7 @@ inline bool Boot(bool drawEveryFrame) {
   BootGame();
   for (int i = 0; i < 1200; ++i) {
     Frame();
-    UIManager* bar = UIManager::Instance.Get();
-    if (bar && bar->HasStarted() && !FindObjectOfType<LoadingScreen>() && Torso()) {
+    if (Thumperoo::GunScene::Ready()) {
       state = 1;
       return true;
     }
@@ -127,90 +117,6 @@ inline void Play(const std::vector<std::pair<float, std::string>>& lines, float 
 inline void ClearRoom() {
   StuffManager::ClearStuffs(nullptr);
   Frames(90);
-}
-
-// ---- guns
-
-struct HeldGun {
-  Ref<MonoBehaviour> gun;
-  Touch touch;
-};
-
-// A point around the character in the room: on screen, clear of the controls and of
-// every collider (where a finger would get a gun), and apart from the points taken.
-inline bool FreeAt(Vector3 w, const std::vector<Vector3>& taken) {
-  Camera* cam = Camera::Main();
-  Vector3 v = cam->WorldToViewportPoint(w);
-  if (v.x < 0.08f || v.x > 0.92f || v.y < 0.12f || v.y > 0.92f) return false;
-  Vector3 s = cam->WorldToScreenPoint(w);
-  if (EventSystem::RaycastUi({s.x, s.y})) return false;
-  if (Physics2D::GetRayIntersection(cam->ScreenPointToRay({s.x, s.y, 0}))) return false;
-  for (Vector3 t : taken)
-    if ((t - w).magnitude() < 1.2f) return false;
-  return true;
-}
-
-inline const char* const kGunIds[] = {"ak47", "m16", "thompson", "machine_gun", "beretta"};
-
-// The guns of the five items the build has, spawned from their templates and aimed at
-// the torso as their handlers aim them. One item holds at most `maxGun` guns and only
-// one item is current, so the guns are spawned here instead of through the handlers.
-inline std::vector<HeldGun> SpawnGuns() {
-  std::vector<HeldGun> out;
-  StuffManager* registry = StuffManager::Instance.Get();
-  BodyPart* torso = Torso();
-  Camera* cam = Camera::Main();
-  if (!registry || !torso || !cam) return out;
-  const Vector3 centre = torso->transform()->Position();
-  std::vector<Vector3> taken;
-  for (const char* id : kGunIds) {
-    ShootableObjHandler* handler = nullptr;
-    for (auto& h : registry->stuffs)
-      if (h && h->id == id) handler = dynamic_cast<ShootableObjHandler*>(h.Get());
-    if (!handler || !handler->gunPrefab) continue;
-    // Spread the guns over the circle first, then widen it until a free point turns up.
-    Vector3 at{};
-    bool found = false;
-    const float start = 30.0f + 72.0f * static_cast<float>(out.size());
-    for (float r = 2.5f; r <= 6.0f && !found; r += 0.5f)
-      for (float a = 0; a < 360.0f && !found; a += 15.0f) {
-        const float rad = (start + a) * Mathf::Deg2Rad;
-        at = centre + Vector3{std::cos(rad) * r, std::sin(rad) * r, 0};
-        found = FreeAt(at, taken);
-      }
-    if (!found) continue;
-    GameObject* g = Pool::Spawn(handler->gunPrefab, at, Quaternion::identity());
-    auto* shootable = g ? g->GetComponent<IShootable>() : nullptr;
-    auto* behaviour = dynamic_cast<MonoBehaviour*>(shootable);
-    if (!behaviour) continue;
-    Vector3 d = centre - at;
-    d.z = 0;
-    shootable->Aim(d.normalized(), 0);
-    taken.push_back(at);
-    Vector3 s = cam->WorldToScreenPoint(at);
-    HeldGun held;
-    held.gun = behaviour;
-    held.touch.fingerId = static_cast<int>(out.size());
-    held.touch.phase = TouchPhase::Stationary;
-    held.touch.position = {s.x, s.y};
-    out.push_back(held);
-  }
-  return out;
-}
-
-// Each gun gets the held finger's touch, as its handler passes it on.
-inline void HoldTriggers(std::vector<HeldGun>& guns) {
-  for (HeldGun& h : guns)
-    if (auto* s = dynamic_cast<IShootable*>(h.gun.Get())) s->UpdateShooting(h.touch);
-}
-
-inline void PutAway(std::vector<HeldGun>& guns) {
-  for (HeldGun& h : guns)
-    if (MonoBehaviour* m = h.gun.Get()) {
-      if (auto* s = dynamic_cast<IShootable*>(m)) s->StopShoot();
-      Pool::Despawn(m->gameObject());
-    }
-  guns.clear();
 }
 
 // ---- sweets and fetters
