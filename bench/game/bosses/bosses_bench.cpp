@@ -33,9 +33,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
+#include "bench/game/support/CountedAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/Prefs.h"
@@ -52,36 +52,8 @@
 using namespace Engine;
 using namespace Thumperoo;
 
-namespace {
-
-bool counting = false;
-long long allocations = 0;
-
-void* Allocate(std::size_t n) {
-  if (counting) ++allocations;
-  return std::malloc(n ? n : 1);
-}
-// Out of line, so the compiler does not pair an inlined free with operator new.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+using BenchAllocations::allocations;
+using BenchAllocations::counting;
 
 namespace {
 

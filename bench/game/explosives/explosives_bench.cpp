@@ -16,6 +16,10 @@
 // wound, voice and state path, but the character never dies (a dead one changes what
 // every later blast does), so each run is the same ("deaths" says if one slipped through).
 //
+// A second case loads the same frames with all of the blades and bombs at once: the chain
+// going off while the two saws of TwoSawsCutting.h cut the character and MeleeSwing.h
+// swings a katana through it (the busiest use of those families together).
+//
 // Heap allocations are counted by replacing the global operator new of this program,
 // only around the timed frames of the iterations after the first untimed run (pools and
 // caches have their working size then: steady use).
@@ -32,11 +36,13 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "ChainScene.h"
+#include "bench/game/melee/MeleeSwing.h"
+#include "bench/game/saws/TwoSawsCutting.h"
+#include "bench/game/support/CountedAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/Prefs.h"
@@ -47,34 +53,8 @@
 #include "game/items/explosives/Blast.h"
 #include "game/ui/UIManager.h"
 
-namespace {
-bool counting = false;
-long long allocations = 0;
-
-void* Allocate(std::size_t n) {
-  if (counting) ++allocations;
-  return std::malloc(n ? n : 1);
-}
-// Out of line, so the compiler does not pair an inlined free with operator new.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+using BenchAllocations::allocations;
+using BenchAllocations::counting;
 
 using namespace Engine;
 using namespace Thumperoo;
@@ -170,13 +150,31 @@ struct Run {
   double LogicAndPhysics() const { return frame - fx - draw; }
 };
 
-// `frames` frames of the scene; the chain (if any) is set off after kSettleFrames.
-Run Play(int frames, const std::vector<Ref<ExplodableBehavior>>* chain, bool count, int shotAt = -1) {
+// What else the busy frames hold besides the chain: two saws cutting and a weapon swung.
+struct Blades {
+  TwoSawsCutting saws;
+  MeleeSwing swing;
+  bool Start() { return saws.SetUp() && swing.Start("katana"); }
+  void Step() {
+    saws.Hold();
+    swing.Step(kFrameTime);
+  }
+  void Stop() {
+    saws.PutAway();
+    swing.Stop();
+  }
+};
+
+// `frames` frames of the scene; the chain (if any) is set off after kSettleFrames, the
+// blades (if any) held and swung every frame.
+Run Play(int frames, const std::vector<Ref<ExplodableBehavior>>* chain, bool count, int shotAt = -1,
+         Blades* blades = nullptr, const char* shotName = "-chain.png") {
   Run run;
   const double fx = renderClock.fx, draw = renderClock.draw;
   for (int i = 0; i < frames; ++i) {
     if (chain && i == kSettleFrames) ExplosivesBench::SetOff(*chain);
-    if (i == shotAt && !picture.empty()) Graphics::RequestScreenshot(picture + "-chain.png");
+    if (i == shotAt && !picture.empty()) Graphics::RequestScreenshot(picture + shotName);
+    if (blades) blades->Step();
     RefillHitPoints();
     allocations = 0;
     counting = count;
@@ -243,6 +241,66 @@ void BM_ChainOfFiveExplosivesVersusIdleScene(benchmark::State& state) {
   state.counters["log_errors"] = errors;
 }
 BENCHMARK(BM_ChainOfFiveExplosivesVersusIdleScene)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The busiest use of the blades and bombs together: the chain of five going off while two
+// saws cut the character and a katana swings through it, against the idle scene. Counters
+// as above with the busy ones named busy_*, plus sweeps' damaging hits per run (hits).
+void BM_BladesAndBombsVersusIdleScene(benchmark::State& state) {
+  if (!Boot()) {
+    state.SkipWithError("the game scene did not come up");
+    return;
+  }
+  int deaths = 0;
+  PlonkoController* plonko = Character();
+  const int deathListener = plonko->OnPlonkoDie.AddListener([&deaths] { ++deaths; });
+  Blades blades;
+  {
+    if (!blades.Start()) {
+      state.SkipWithError("the build has no hand saw or katana");
+      return;
+    }
+    auto chain = ExplosivesBench::PlaceChain();
+    Play(kFrames, &chain, false, kSettleFrames + 30, &blades, "-blades.png");
+    blades.Stop();
+    Play(kClearFrames, nullptr, false);
+    deaths = 0;
+  }
+  Run idle, load;
+  int blasts = 0, errors = 0, runs = 0, hits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Play(kClearFrames, nullptr, false);
+    idle += Play(kFrames, nullptr, true);
+    Log::Clear();
+    const int before = BlastEffect::Count();
+    const bool started = blades.Start();
+    state.ResumeTiming();
+    auto chain = ExplosivesBench::PlaceChain();
+    const Run busy = Play(kFrames, &chain, true, -1, started ? &blades : nullptr);
+    state.PauseTiming();
+    hits += blades.swing.Hits();
+    blades.Stop();
+    blasts += BlastEffect::Count() - before;
+    ++runs;
+    for (const LogLine& l : Log::Lines()) errors += l.level == LogLevel::Error;
+    load += busy;
+    state.ResumeTiming();
+  }
+  if ((plonko = Character())) plonko->OnPlonkoDie.RemoveListener(deathListener);
+  const double frames = static_cast<double>(state.iterations()) * kFrames;
+  auto us = [frames](double seconds) { return seconds / frames * 1e6; };
+  state.counters["idle_us"] = us(idle.LogicAndPhysics());
+  state.counters["busy_us"] = us(load.LogicAndPhysics());
+  state.counters["ratio"] = idle.LogicAndPhysics() > 0 ? load.LogicAndPhysics() / idle.LogicAndPhysics() : 0;
+  state.counters["frame_ratio"] = idle.frame > 0 ? load.frame / idle.frame : 0;
+  state.counters["idle_allocs"] = static_cast<double>(idle.allocs) / frames;
+  state.counters["busy_allocs"] = static_cast<double>(load.allocs) / frames;
+  state.counters["blasts"] = runs > 0 ? static_cast<double>(blasts) / runs : 0;
+  state.counters["hits"] = runs > 0 ? static_cast<double>(hits) / runs : 0;
+  state.counters["deaths"] = deaths;
+  state.counters["log_errors"] = errors;
+}
+BENCHMARK(BM_BladesAndBombsVersusIdleScene)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

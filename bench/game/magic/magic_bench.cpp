@@ -29,10 +29,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/game/support/CountedAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/Physics.h"
@@ -56,32 +56,8 @@
 #include "game/ui/ItemBarScript.h"
 #include "game/ui/UIManager.h"
 
-namespace {
-bool counting = false;
-long long allocations = 0;
-void* Allocate(std::size_t n) {
-  if (counting) ++allocations;
-  return std::malloc(n ? n : 1);
-}
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+using BenchAllocations::allocations;
+using BenchAllocations::counting;
 
 using namespace Engine;
 using namespace Thumperoo;

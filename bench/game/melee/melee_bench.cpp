@@ -30,10 +30,10 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "MeleeSwing.h"
+#include "bench/game/support/CountedAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/Prefs.h"
@@ -43,30 +43,8 @@
 #include "game/frame/Platform.h"
 #include "game/ui/UIManager.h"
 
-namespace {
-long long allocations = 0;
-bool counting = false;
-void* Allocate(std::size_t n) {
-  if (counting) ++allocations;
-  return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-// Out of line, so the compiler does not pair an inlined free with operator new.
-void* operator new(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using BenchAllocations::allocations;
+using BenchAllocations::counting;
 
 using namespace Engine;
 using namespace Thumperoo;

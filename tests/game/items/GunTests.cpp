@@ -498,3 +498,23 @@ TEST_F(GunTest, EachPistolAndMusketHitKnocksThePieceBleedsAndIsHeard) {
     for (int i = 0; i < 4 * 60 && InputScript::IsRunning(); ++i) Frames(1);
   }
 }
+
+// The script picks the other gun with a free finger (finger 1) while finger 0 holds the
+// first gun; finger 0's own lift and its next press must still reach the game.
+TEST_F(GunTest, AFingerHeldAcrossASwitchByAnotherFingerLiftsAndItsNextPressMakesAGun) {
+  BootGuns();
+  TapControl(button("ak47"));
+  const float t = Now();
+  const std::string script = Down(0, kFreeSpace, t) + std::to_string(t + 0.2f) + " select m16\n" +
+                             Up(0, t + 1.2f) + Down(0, kFreeSpace, t + 1.5f) + Up(0, t + 2.5f);
+  ItemBarScript::LoadScript(script);
+  int m16Guns = 0;
+  for (int i = 0; i < 240 && InputScript::IsRunning(); ++i) {
+    Frames(1);
+    for (auto& ref : plonko()->Parts()) ref->SetCurHP(ref->MaxHP());  // a long hold must not kill it
+    if (Now() > t + 1.6f && Now() < t + 2.4f) m16Guns = std::max(m16Guns, gun("m16")->GunCount());
+  }
+  EXPECT_EQ(registry()->CurrentStuffId(), "m16");
+  EXPECT_EQ(m16Guns, 1) << "the press after the lift makes an m16";
+  EXPECT_EQ(gun("m16")->GunCount(), 0) << "and its lift puts it away";
+}

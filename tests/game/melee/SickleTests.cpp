@@ -117,7 +117,9 @@ TEST_F(SickleTest, ATornHeadKillsByMelee) {
   EXPECT_TRUE(p->IsDead());
   EXPECT_FALSE(p->InstantDie());
   for (auto& part : p->Parts())
-    if (part.Get() != head) EXPECT_TRUE(part->Linked()) << "a melee death leaves the rest joined";
+    if (part.Get() != head) {
+      EXPECT_TRUE(part->Linked()) << "a melee death leaves the rest joined";
+    }
 }
 
 TEST_F(SickleTest, TheTorsoAndATornOffPieceAreNeverStuckInto) {
