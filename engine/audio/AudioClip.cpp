@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace Engine {
 
@@ -121,11 +122,15 @@ class Decoder {
  public:
   void Queue(const std::shared_ptr<DecodeJob>& job) {
     std::lock_guard<std::mutex> lock(_m);
-    _queue.push_back(job);
     if (!_worker.joinable()) {
+      if (_noThread) return;  // the job stays queued: Take() does it on the main thread
       _stop = false;
-      _worker = std::thread([this] { Work(); });
+      if (!Engine::StartThread(_worker, [this] { Work(); })) {
+        _noThread = true;
+        return;
+      }
     }
+    _queue.push_back(job);
     _cv.notify_all();
   }
 
@@ -194,6 +199,7 @@ class Decoder {
   std::deque<std::shared_ptr<DecodeJob>> _queue;
   std::thread _worker;
   bool _stop = false;
+  bool _noThread = false;  // none to be had here: every job is done when it is taken
 };
 
 Decoder& TheDecoder() {

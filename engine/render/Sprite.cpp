@@ -20,6 +20,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/render/Assets.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/PictureCache.h"
@@ -72,11 +73,15 @@ class Rasteriser {
  public:
   void Queue(const std::shared_ptr<RasterJob>& job) {
     std::lock_guard<std::mutex> lock(_m);
-    _queue.push_back(job);
     if (!_worker.joinable()) {
+      if (_noThread) return;  // the job stays queued: Take() does it on the main thread
       _stop = false;
-      _worker = std::thread([this] { Work(); });
+      if (!Engine::StartThread(_worker, [this] { Work(); })) {
+        _noThread = true;
+        return;
+      }
     }
+    _queue.push_back(job);
     _cv.notify_all();
   }
   // The job's picture now: waited for while the worker makes it, made here if it has not begun.
@@ -133,6 +138,7 @@ class Rasteriser {
   std::deque<std::shared_ptr<RasterJob>> _queue;
   std::thread _worker;
   bool _stop = false;
+  bool _noThread = false;  // none to be had here: every job is done when it is taken
 };
 
 Rasteriser& Worker() {
