@@ -3,13 +3,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <iterator>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -100,15 +96,6 @@ Header ReadHeader(const std::string& full) {
 
 namespace AudioDetail {
 
-struct DecodeJob {
-  std::string file;
-  unsigned epoch = 0;
-  // Guarded by the decoder's lock.
-  enum class State { Queued, Running, Done, Taken, Dropped } state = State::Queued;
-  Mix_Chunk* chunk = nullptr;
-  std::string error;
-};
-
 namespace {
 
 Mix_Chunk* DecodeFile(const std::string& file, std::string* error) {
@@ -117,94 +104,32 @@ Mix_Chunk* DecodeFile(const std::string& file, std::string* error) {
   return c;
 }
 
-// One worker decodes queued clips in order; a clip's first play takes its result.
-class Decoder {
- public:
-  void Queue(const std::shared_ptr<DecodeJob>& job) {
-    std::lock_guard<std::mutex> lock(_m);
-    if (!_worker.joinable()) {
-      if (_noThread) return;  // the job stays queued: Take() does it on the main thread
-      _stop = false;
-      if (!Engine::StartThread(_worker, [this] { Work(); })) {
-        _noThread = true;
-        return;
-      }
-    }
-    _queue.push_back(job);
-    _cv.notify_all();
-  }
+}  // namespace
 
-  // The job's sound, now: taken from the worker (waiting while it decodes this one) or
-  // decoded here when the worker has not started on it.
-  Mix_Chunk* Take(DecodeJob& job, std::string* error) {
-    std::unique_lock<std::mutex> lock(_m);
-    _cv.wait(lock, [&] { return job.state != DecodeJob::State::Running; });
-    if (job.state == DecodeJob::State::Done) {
-      job.state = DecodeJob::State::Taken;
-      *error = job.error;
-      return job.chunk;
-    }
-    job.state = DecodeJob::State::Taken;
-    lock.unlock();
-    return DecodeFile(job.file, error);
-  }
-
-  // The clip is gone or no longer wants the sound: whatever was decoded is freed.
-  void Drop(DecodeJob& job) {
-    std::lock_guard<std::mutex> lock(_m);
-    if (job.state == DecodeJob::State::Done && job.chunk) Mix_FreeChunk(job.chunk);
-    if (job.state != DecodeJob::State::Running) job.chunk = nullptr;
-    job.state = DecodeJob::State::Dropped;  // a running one is freed by the worker
-  }
-
-  // Before the device closes: the worker finishes the clip it is on and stops.
-  void Stop() {
-    {
-      std::lock_guard<std::mutex> lock(_m);
-      _stop = true;
-      _cv.notify_all();
-    }
-    if (_worker.joinable()) _worker.join();
-    std::lock_guard<std::mutex> lock(_m);
-    _queue.clear();
-  }
-
- private:
-  void Work() {
-    std::unique_lock<std::mutex> lock(_m);
-    for (;;) {
-      _cv.wait(lock, [&] { return _stop || !_queue.empty(); });
-      if (_stop) return;
-      std::shared_ptr<DecodeJob> job = std::move(_queue.front());
-      _queue.pop_front();
-      if (job->state != DecodeJob::State::Queued) continue;  // taken or dropped meanwhile
-      job->state = DecodeJob::State::Running;
-      lock.unlock();
-      std::string error;
-      Mix_Chunk* chunk = DecodeFile(job->file, &error);
-      lock.lock();
-      if (job->state == DecodeJob::State::Dropped) {
-        if (chunk) Mix_FreeChunk(chunk);
-      } else {
-        job->chunk = chunk;
-        job->error = std::move(error);
-        job->state = DecodeJob::State::Done;
-      }
-      _cv.notify_all();
-    }
-  }
-
-  std::mutex _m;
-  std::condition_variable _cv;
-  std::deque<std::shared_ptr<DecodeJob>> _queue;
-  std::thread _worker;
-  bool _stop = false;
-  bool _noThread = false;  // none to be had here: every job is done when it is taken
+struct Decoded {
+  Mix_Chunk* chunk = nullptr;
+  std::string error;
 };
 
-Decoder& TheDecoder() {
+// A clip's sound, decoded in load order by one worker; the clip's first play takes it.
+struct DecodeJob : Engine::QueuedJob<Decoded> {
+  std::string file;
+  unsigned epoch = 0;
+  Decoded Make() const {
+    Decoded d;
+    d.chunk = DecodeFile(file, &d.error);
+    return d;
+  }
+  static void Free(Decoded& d) {
+    if (d.chunk) Mix_FreeChunk(d.chunk);
+  }
+};
+
+namespace {
+
+Engine::JobQueue<DecodeJob>& TheDecoder() {
   // Never destroyed: clips may be freed during static destruction at exit.
-  static Decoder* d = new Decoder();
+  static auto* d = new Engine::JobQueue<DecodeJob>();
   return *d;
 }
 
@@ -252,9 +177,11 @@ Mix_Chunk* AudioClip::DeviceChunk() {
   if (!_chunk && !_deviceTried) {
     _deviceTried = true;
     std::string error;
-    if (_decode && _decode->epoch == _deviceEpoch)
-      _chunk = AudioDetail::TheDecoder().Take(*_decode, &error);
-    else
+    if (_decode && _decode->epoch == _deviceEpoch) {
+      AudioDetail::Decoded d = AudioDetail::TheDecoder().Take(*_decode);
+      _chunk = d.chunk;
+      error = std::move(d.error);
+    } else
       _chunk = AudioDetail::DecodeFile(Audio::ResolveAsset(_path), &error);
     if (_decode) AudioDetail::TheDecoder().Drop(*_decode);  // taken or of another device
     _decode.reset();

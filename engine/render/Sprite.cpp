@@ -5,10 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -62,84 +58,16 @@ Rasterised Rasterise(const std::string& svgText, int width, int height) {
 // A picture asked for ahead of its first showing, rasterised by the worker. The main thread
 // takes it at the moment it would have rasterised the picture itself, so which pictures
 // exist at each frame is the same as without the worker (runs stay the same frame for frame).
-struct RasterJob {
+struct RasterJob : Engine::QueuedJob<Rasterised> {
   std::string svgText;
   int width = 0, height = 0;
-  enum class State { Queued, Running, Done, Taken, Dropped } state = State::Queued;  // under the lock
-  Rasterised result;
+  Rasterised Make() const { return Rasterise(svgText, width, height); }
+  static void Free(Rasterised& r) {
+    if (r.rgba) SDL_FreeSurface(r.rgba);
+  }
 };
 
-class Rasteriser {
- public:
-  void Queue(const std::shared_ptr<RasterJob>& job) {
-    std::lock_guard<std::mutex> lock(_m);
-    if (!_worker.joinable()) {
-      if (_noThread) return;  // the job stays queued: Take() does it on the main thread
-      _stop = false;
-      if (!Engine::StartThread(_worker, [this] { Work(); })) {
-        _noThread = true;
-        return;
-      }
-    }
-    _queue.push_back(job);
-    _cv.notify_all();
-  }
-  // The job's picture now: waited for while the worker makes it, made here if it has not begun.
-  Rasterised Take(RasterJob& job) {
-    std::unique_lock<std::mutex> lock(_m);
-    _cv.wait(lock, [&] { return job.state != RasterJob::State::Running; });
-    const bool done = job.state == RasterJob::State::Done;
-    job.state = RasterJob::State::Taken;
-    if (done) return job.result;
-    lock.unlock();
-    return Rasterise(job.svgText, job.width, job.height);
-  }
-  void Drop(RasterJob& job) {
-    std::lock_guard<std::mutex> lock(_m);
-    if (job.state == RasterJob::State::Done && job.result.rgba) SDL_FreeSurface(job.result.rgba);
-    if (job.state != RasterJob::State::Running) job.result.rgba = nullptr;
-    job.state = RasterJob::State::Dropped;  // a running one is freed by the worker
-  }
-  void Stop() {
-    {
-      std::lock_guard<std::mutex> lock(_m);
-      _stop = true;
-      _cv.notify_all();
-    }
-    if (_worker.joinable()) _worker.join();
-    std::lock_guard<std::mutex> lock(_m);
-    _queue.clear();
-  }
-
- private:
-  void Work() {
-    std::unique_lock<std::mutex> lock(_m);
-    for (;;) {
-      _cv.wait(lock, [&] { return _stop || !_queue.empty(); });
-      if (_stop) return;
-      std::shared_ptr<RasterJob> job = std::move(_queue.front());
-      _queue.pop_front();
-      if (job->state != RasterJob::State::Queued) continue;
-      job->state = RasterJob::State::Running;
-      lock.unlock();
-      Rasterised r = Rasterise(job->svgText, job->width, job->height);
-      lock.lock();
-      if (job->state == RasterJob::State::Dropped) {
-        if (r.rgba) SDL_FreeSurface(r.rgba);
-      } else {
-        job->result = std::move(r);
-        job->state = RasterJob::State::Done;
-      }
-      _cv.notify_all();
-    }
-  }
-  std::mutex _m;
-  std::condition_variable _cv;
-  std::deque<std::shared_ptr<RasterJob>> _queue;
-  std::thread _worker;
-  bool _stop = false;
-  bool _noThread = false;  // none to be had here: every job is done when it is taken
-};
+using Rasteriser = Engine::JobQueue<RasterJob>;
 
 Rasteriser& Worker() {
   static Rasteriser* r = new Rasteriser();  // never destroyed: sources may go at exit
