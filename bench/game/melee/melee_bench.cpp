@@ -34,6 +34,7 @@
 
 #include "MeleeSwing.h"
 #include "bench/game/support/CountedAllocations.h"
+#include "bench/game/support/GameBench.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/Prefs.h"
@@ -57,73 +58,28 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kFrames = 600;        // 10 s of game time
 constexpr int kSettleFrames = 240;  // blood and sounds are over after 4 s
 
-// The render phase, split where the particles and trails have advanced and the UI draw
-// list and the drawing passes are still to come.
-struct RenderClock {
-  Clock::time_point start, mark;
-  double fx = 0, draw = 0;
-  void Install() {
-    Application::AddHook(FramePhase::Render, [this] { start = Clock::now(); }, INT_MIN);
-    Application::AddHook(FramePhase::Render, [this] {
-      mark = Clock::now();
-      fx += std::chrono::duration<double>(mark - start).count();
-    }, -200);
-    Application::AddHook(FramePhase::Render, [this] {
-      draw += std::chrono::duration<double>(Clock::now() - mark).count();
-    }, INT_MAX);
-  }
-};
-RenderClock renderClock;
+GameBench::RenderClock renderClock;
 // With --picture PREFIX: PREFIX-idle.png of the booted scene and PREFIX-swing.png of the
 // katana mid-swing in the untimed first swing, to see what is measured.
 std::string picture;
 
-Ref<PlonkoController> character;
-PlonkoController* Character() {
-  if (!character) character = FindObjectOfType<PlonkoController>(true);
-  return character.Get();
-}
+using GameBench::Character;
+using GameBench::Frame;
+using GameBench::RefillHitPoints;
 
-void RefillHitPoints() {
-  if (PlonkoController* p = Character())
-    for (auto& part : p->Parts())
-      if (BodyPart* b = part.Get()) b->SetCurHP(b->MaxHP());
-}
-
-void Frame() { Application::RunFrame(kFrameTime); }
-
-std::filesystem::path dataDir;
-
+// The booted scene (GameBench::Boot), its render phase timed from here on.
 bool Boot() {
   static int state = 0;  // 0 not yet, 1 up, -1 failed
   if (state != 0) return state > 0;
   state = -1;
-  Application::options.headless = true;
-  Application::options.seed = 1;
-  Application::options.seedGiven = true;
-  dataDir = std::filesystem::temp_directory_path() / ("thumperoo-melee-bench-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dataDir);
-  std::filesystem::create_directories(dataDir);
-  Prefs::SetDirectory(dataDir.string());
-  if (!Graphics::InitHeadless(1280, 720)) return false;
-  Graphics::skipUnwatchedFrames = true;
-  Random::InitState(1);
-  InstallPlatform();
-  BootGame();
-  for (int i = 0; i < 1200; ++i) {
+  if (!GameBench::Boot(false)) return false;
+  renderClock.Install();
+  if (!picture.empty()) {
+    Graphics::RequestScreenshot(picture + "-idle.png");
     Frame();
-    UIManager* bar = UIManager::Instance.Get();
-    if (bar && bar->HasStarted() && !FindObjectOfType<LoadingScreen>() && Character() && Character()->Torso()) {
-      renderClock.Install();
-      if (!picture.empty()) {
-        Graphics::RequestScreenshot(picture + "-idle.png");
-        Frame();
-      }
-      state = 1;
-      return true;
-    }
   }
-  return false;
+  state = 1;
+  return true;
 }
 
 struct Run {
@@ -223,8 +179,6 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--picture") picture = argv[i + 1];
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  Prefs::Shutdown();
-  Graphics::Shutdown();
-  if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
+  GameBench::Shutdown();
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +48,22 @@ inline void Frames(int n) {
 }
 // The script clock: game time since start, unscaled.
 inline float Now() { return Time::unscaledTime; }
+
+// The render phase of each frame, timed in two parts once installed: "fx" up to where the
+// particles and trails have advanced (order -200), "draw" from there to its end (the UI
+// draw list and the drawing passes, which a headless bench skips but for the list).
+struct RenderClock {
+  Clock::time_point start, mark;
+  double fx = 0, draw = 0;
+  void Install() {
+    Application::AddHook(FramePhase::Render, [this] { start = Clock::now(); }, INT_MIN);
+    Application::AddHook(FramePhase::Render, [this] {
+      mark = Clock::now();
+      fx += Seconds(mark - start);
+    }, -200);
+    Application::AddHook(FramePhase::Render, [this] { draw += Seconds(Clock::now() - mark); }, INT_MAX);
+  }
+};
 
 // The preference file of the run, in a fresh directory removed by Shutdown.
 inline std::filesystem::path& DataDir() {
